@@ -76,24 +76,19 @@ bool DeleteNowOrAtRestart(const std::string& Path) {
   return MoveFileExA(Path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
-TReplacementFile::~TReplacementFile() {
-  FStream.Close();
-  if (!FTempName.empty()) DeleteFileA(FTempName.c_str());
-}
-
-bool TReplacementFile::CreateInPlace() {
-  if (!FStream.CreateNew(FTarget)) return false;
-  FTempName = FTarget;
-  FInPlace = true;
-  return true;
-}
-
 namespace {
 
 // The folder of Path with its backslash ("." for a bare name).
 std::string FolderOf(const std::string& Path) {
   const std::string folder = ExtractFilePath(Path);
   return folder.empty() ? ".\\" : folder;
+}
+
+// The extension of Path's file name with its dot; empty without one.
+std::string ExtensionOf(const std::string& Path) {
+  const std::string name = ExtractFileName(Path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 bool IsTakenName(DWORD Error) {
@@ -105,90 +100,197 @@ bool IsTakenName(DWORD Error) {
 // file made (Wine looks through the whole folder for each new name, so none is tried
 // twice). False when Make fails for another reason than a taken name, GetLastError
 // telling why.
-template <class TMake>
-bool MakeUnderFreeName(const std::string& Folder, const char* Extension, TMake&& Make) {
+bool MakeUnderFreeName(const std::string& Folder, const std::string& Extension,
+                       const std::function<bool(const std::string&)>& Make) {
   const DWORD first = GetTickCount();
   for (DWORD i = 0; i < 0x10000; ++i) {
     const DWORD unique = (first + i) & 0xFFFF;
     if (unique == 0) continue;
-    char name[24];
-    std::snprintf(name, sizeof name, "qx%X%s", static_cast<unsigned>(unique), Extension);
-    if (Make(Folder + name)) return true;
+    char name[16];
+    std::snprintf(name, sizeof name, "qx%X", static_cast<unsigned>(unique));
+    if (Make(Folder + name + Extension)) return true;
     const DWORD error = GetLastError();
     if (!IsTakenName(error) && error != ERROR_SHARING_VIOLATION) return false;
   }
   return false;
 }
 
+// Names from the record until Make makes one; a taken name is told to the record. A file
+// system that cannot take the file from where the record put its names makes the record
+// name them in Folder itself.
+bool MakeUnderRecordedName(TReplacementRecord& Record, const std::string& Folder, const std::string& Extension,
+                           const std::function<bool(const std::string&)>& Make, std::string& Made) {
+  constexpr int kTries = 64;
+  for (int i = 0; i < kTries; ++i) {
+    const std::string name = Record.NewScratchName(Folder, Extension);
+    if (Make(name)) {
+      Made = name;
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if (IsTakenName(error)) {
+      Record.ScratchTaken(name);
+      continue;
+    }
+    if (error == ERROR_NOT_SAME_DEVICE) {
+      Record.ScratchApartFrom(Folder);
+      continue;
+    }
+    return false;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return false;
+}
+
+using TCreateHardLink = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPSECURITY_ATTRIBUTES);
+
 }  // namespace
 
-std::string CopyAside(const std::string& Path) {
-  std::string aside;
-  const auto copy = [&](const std::string& Candidate) {
-    if (!CopyFileA(Path.c_str(), Candidate.c_str(), TRUE)) return false;
-    aside = Candidate;
+bool IsInUseError(uint32_t Error) {
+  return Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION ||
+         Error == ERROR_USER_MAPPED_FILE;
+}
+
+// --- TFilePlacement ------------------------------------------------------------------
+
+TFilePlacement::~TFilePlacement() {
+  // What was not placed goes; within a run a name that stays is the record's to retry.
+  if (!FScratch.empty()) DeleteFileA(FScratch.c_str());
+}
+
+bool TFilePlacement::MakeScratch(const std::string& Extension, const std::function<bool(const std::string&)>& Make) {
+  const std::string folder = FolderOf(FTarget);
+  const auto make = [&](const std::string& Path) {
+    if (!Make(Path)) return false;
+    FScratch = Path;
     return true;
   };
-  return MakeUnderFreeName(FolderOf(Path), ".old", copy) ? aside : std::string();
+  if (FRecord == nullptr) return MakeUnderFreeName(folder, Extension, make);
+  std::string made;
+  return MakeUnderRecordedName(*FRecord, folder, Extension, make, made);
 }
 
-bool TReplacementFile::Create() {
-  return MakeUnderFreeName(FolderOf(FTarget), ".tmp", [&](const std::string& Path) {
-    if (!FStream.CreateNew(Path)) return false;
-    FTempName = Path;
-    return true;
-  });
-}
-
-bool TReplacementFile::Commit(TReplacementRecord* Record) {
-  // The identity comes from the handle that made the file: nothing can stand in for it.
-  const std::string id = Record != nullptr ? FileIdOf(FStream.Handle()) : std::string();
-  FStream.Close();
-  std::string aside;
-  if (!FInPlace && !ReplaceTarget(Record != nullptr, aside)) return false;
-  FTempName.clear();
-  if (Record == nullptr) return true;
-  if (aside.empty())
-    Record->FileCreated(FTarget, id);
-  else
-    Record->FileReplaced(FTarget, id, aside);
+bool TFilePlacement::MoveScratchTo(const std::string& Path, uint32_t Flags) {
+  if (!MoveFileExA(FScratch.c_str(), Path.c_str(), Flags)) return false;
+  FScratch.clear();
   return true;
 }
 
-bool TReplacementFile::ReplaceTarget(bool KeepOld, std::string& Aside) {
-  const DWORD attributes = GetFileAttributesA(FTarget.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-    // Nothing to keep: the new file only takes the name.
-    return MoveFileA(FTempName.c_str(), FTarget.c_str()) != 0;
+bool TFilePlacement::MoveScratchBesideTarget() {
+  // The record's place lies on another file system than the target: the new file moves
+  // to a name of the run's in the target's own folder first.
+  FRecord->ScratchApartFrom(FolderOf(FTarget));
+  std::string moved;
+  const std::string from = FScratch;
+  const bool done = MakeUnderRecordedName(
+      *FRecord, FolderOf(FTarget), ExtensionOf(FScratch),
+      [&](const std::string& Path) { return MoveFileExA(from.c_str(), Path.c_str(), MOVEFILE_COPY_ALLOWED) != 0; },
+      moved);
+  if (done) FScratch = moved;
+  return done;
+}
+
+bool TFilePlacement::KeepOldFileAside(const std::string& OldId) {
+  const std::string folder = FolderOf(FTarget);
+  const auto createHardLink = Kernel32Function<TCreateHardLink>("CreateHardLinkA");
+  // A second name of the old file; where the disk or system has none, a whole copy.
+  const auto keep = [&](const std::string& Aside) {
+    FRecord->Replacing(FTarget, FNewId, OldId, Aside);
+    if (createHardLink != nullptr && createHardLink(Aside.c_str(), FTarget.c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
+    if (createHardLink != nullptr && (IsTakenName(error) || error == ERROR_NOT_SAME_DEVICE)) return false;
+    // Never over a file of that name: it is someone else's.
+    return CopyFileA(FTarget.c_str(), Aside.c_str(), TRUE) != 0;
+  };
+  std::string aside;
+  if (!MakeUnderRecordedName(*FRecord, folder, ".old", keep, aside)) return false;
+  TOpenedEntry kept(aside);
+  if (!kept.Opened()) return false;
+  FRecord->AsideReady(aside, kept.Id());
+  FAside = aside;
+  return true;
+}
+
+TFilePlacement::TResult TFilePlacement::Place(const std::string& Id, bool Replace) {
+  FReplaced = false;
+  FAside.clear();
+  FNewId = Id;
+  if (FRecord != nullptr) FRecord->Placing(FTarget, Id);
+  // A free name: the new file only takes it (a taken one is not replaced by this move).
+  if (MoveScratchTo(FTarget, 0)) return TResult::Placed;
+  DWORD error = GetLastError();
+  if (error == ERROR_NOT_SAME_DEVICE && FRecord != nullptr) {
+    if (!MoveScratchBesideTarget()) return TResult::Failed;
+    if (MoveScratchTo(FTarget, 0)) return TResult::Placed;
+    error = GetLastError();
   }
-  // A read-only file is not replaced by a rename, and its second name would not go again.
-  if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
+  if (FRecord != nullptr) FRecord->PlacingRefused(FTarget, Id);
+  if (!IsTakenName(error)) {
+    SetLastError(error);
+    return TResult::Failed;
   }
-  if (KeepOld) {
-    // The old file gets a second name (a hard link); where the disk or system has none,
-    // a complete copy. Either way the target itself is only ever renamed over.
-    using TCreateHardLink = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPSECURITY_ATTRIBUTES);
-    const auto createHardLink = Kernel32Function<TCreateHardLink>("CreateHardLinkA");
-    const auto linkAside = [&](const std::string& Path) {
-      if (!createHardLink(Path.c_str(), FTarget.c_str(), nullptr)) return false;
-      Aside = Path;
-      return true;
-    };
-    if (createHardLink == nullptr || !MakeUnderFreeName(FolderOf(FTarget), ".old", linkAside)) {
-      Aside = CopyAside(FTarget);
-      if (Aside.empty()) return false;
+  if (!Replace) {
+    SetLastError(error);
+    return TResult::Taken;
+  }
+  std::string oldId;
+  {
+    TOpenedEntry old(FTarget);
+    // A read-only file is not replaced by a rename, and its second name would not go again.
+    if (!old.Opened() || (old.Attributes() & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+      SetLastError(old.Opened() ? ERROR_ACCESS_DENIED : old.Error());
+      return TResult::Failed;
     }
+    if (FRecord != nullptr) oldId = old.Id();
   }
+  // Within a run the old file is kept under a second name first: without it the run
+  // could not give it back, so no replacement goes ahead without it.
+  if (FRecord != nullptr && !KeepOldFileAside(oldId)) return TResult::Failed;
   // The target is the whole old or the whole new file at every moment.
-  if (MoveFileExA(FTempName.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  const DWORD error = GetLastError();
-  if (!Aside.empty()) DeleteFileA(Aside.c_str());
-  Aside.clear();
+  if (MoveScratchTo(FTarget, MOVEFILE_REPLACE_EXISTING)) {
+    FReplaced = true;
+    return TResult::Placed;
+  }
+  error = GetLastError();
+  if (!FAside.empty()) {
+    // The target is still the old file: its second name goes (one that cannot is the
+    // record's to delete later).
+    DeleteFileA(FAside.c_str());
+    FAside.clear();
+  }
   SetLastError(error);
-  return false;
+  return TResult::Failed;
+}
+
+// --- TReplacementFile ------------------------------------------------------------------
+
+TReplacementFile::~TReplacementFile() {
+  FStream.Close();
+  if (!FInPlace.empty()) DeleteFileA(FInPlace.c_str());
+}
+
+bool TReplacementFile::CreateInPlace() {
+  if (!FStream.CreateNew(Target())) return false;
+  FInPlace = Target();
+  return true;
+}
+
+bool TReplacementFile::Create() {
+  return FPlacement.MakeScratch(".tmp", [&](const std::string& Path) { return FStream.CreateNew(Path); });
+}
+
+TFilePlacement::TResult TReplacementFile::Commit(bool Replace) {
+  if (!FClosed) {
+    // The identity comes from the handle that made the file: nothing can stand in for it.
+    FId = FileIdOf(FStream.Handle());
+    FStream.Close();
+    FClosed = true;
+  }
+  if (!FInPlace.empty()) {
+    FInPlace.clear();
+    return TFilePlacement::TResult::Placed;
+  }
+  return FPlacement.Place(FId, Replace);
 }
 
 }  // namespace setup

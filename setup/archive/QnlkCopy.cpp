@@ -38,7 +38,7 @@ void TQnlkCompress::CopyFile(const std::string& Source, const std::string& Targe
   uint32_t stamp = source.DosDateTime();
   // The copy replaces the target only when it is whole: a cancel or a full disk
   // leaves the old target as it was and no part of a file behind.
-  TReplacementFile output(target);
+  TReplacementFile output(target, FRecord);
   if (!output.Create()) throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
   TDigestingStream contents(output.Stream());
   uint8_t block[kCopyBlock];
@@ -61,7 +61,8 @@ void TQnlkCompress::CopyFile(const std::string& Source, const std::string& Targe
     if (n < sizeof block) break;
   }
   if (stamp != 0) output.SetDosDateTime(stamp);
-  if (!output.Commit(FRecord)) throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
+  if (output.Commit() != TFilePlacement::TResult::Placed)
+    throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
   FLastWritten = {target, contents.Written(), contents.Final()};
   FStats.Finished = true;
   Status();

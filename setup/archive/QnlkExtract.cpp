@@ -46,32 +46,39 @@ void TQnlkCompress::ExtractOne(const std::string& Line) {
 
   if (fw::Trim(TargetFileName).empty()) TargetFileName = ExtractFileName(header.Name());
   Fire(OnBeforeExtracting);
-  std::string target = IncludeTrailingBackslash(FExtractDirectory) + ExtractFileName(TargetFileName);
-  // A target that does not exist yet is made at once under its own name: nothing to
-  // decide and no old file to keep. An existing one goes through the overwrite
-  // decision and is replaced only by a whole new file written beside it.
-  std::optional<TReplacementFile> output;
-  bool write = true;
-  if (!SkipFile) {
-    ForceDirectories(ExtractFilePath(target));
-    output.emplace(target);
-    if (!output->CreateInPlace()) output.reset();
+  if (SkipFile) {
+    FStats.Finished = true;
+    Status();
+    TargetFileName.clear();
+    return;
   }
-  if (!output) {
-    if (FileExists(target)) {
-      write = ReplaceDecision(TVersionResource::IsFileNewerByVersion(
-          header.FileVersion(), target, OverwriteModeToVersionMode(FOverwrite), header.Date()));
-      if (write) target = IncludeTrailingBackslash(FExtractDirectory) + ExtractFileName(TargetFileName);
-    }
-    if (SkipFile) write = false;
-    if (write) {
-      ForceDirectories(ExtractFilePath(target));
-      output.emplace(target);
+  std::string target = IncludeTrailingBackslash(FExtractDirectory) + ExtractFileName(TargetFileName);
+  const auto decideOverExisting = [&] {
+    const bool write = ReplaceDecision(TVersionResource::IsFileNewerByVersion(
+        header.FileVersion(), target, OverwriteModeToVersionMode(FOverwrite), header.Date()));
+    // The decision's handlers may rename the target or skip the file.
+    target = IncludeTrailingBackslash(FExtractDirectory) + ExtractFileName(TargetFileName);
+    return write && !SkipFile;
+  };
+  ForceDirectories(ExtractFilePath(target));
+  std::optional<TReplacementFile> output;
+  output.emplace(target, FRecord);
+  if (FRecord != nullptr) {
+    // Within a run every file is written under a name of the run's own first: whether a
+    // file is at its target shows when it takes its place, and the decision comes then.
+    if (!output->Create()) throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
+  } else if (!output->CreateInPlace()) {
+    // A target that does not exist yet is made at once under its own name: nothing to
+    // decide and no old file to keep. An existing one goes through the overwrite
+    // decision and is replaced only by a whole new file written beside it.
+    if (FileExists(target) && !decideOverExisting()) output.reset();
+    if (output) {
+      output->SetTarget(target);
       if (!output->Create()) throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
     }
   }
 
-  if (write) {
+  if (output) {
     const int firstVolume = std::max<int>(1, header.FirstVolume());
     std::unique_ptr<fw::TStream> volume;
     if (FHeldVolume && FHeldVolumeNumber == firstVolume)
@@ -109,12 +116,25 @@ void TQnlkCompress::ExtractOne(const std::string& Line) {
       uint32_t stamp = DateTimeToDosDateTime(header.Date());
       if (stamp != 0 && !output->SetDosDateTime(stamp))
         throw EQnlkCompress("Cannot set the date of the file just extracted.");
-      if (!output->Commit(FRecord)) {
+      // Outside a run the decision came first; within one it comes when the name is taken.
+      TFilePlacement::TResult placed = output->Commit(FRecord == nullptr);
+      if (placed == TFilePlacement::TResult::Taken) {
+        placed = TFilePlacement::TResult::Failed;
+        if (decideOverExisting()) {
+          output->SetTarget(target);
+          placed = output->Commit(true);
+        } else {
+          output.reset();  // the file there stays; the new one goes
+        }
+      }
+      if (output && placed != TFilePlacement::TResult::Placed) {
         const DWORD error = GetLastError();
         if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) DoFullDisk();
+        if (IsInUseError(error) && (GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY) == 0)
+          throw EqcTargetInUse(CannotCreateFileText(target, error));
         throw EQnlkCompress(CannotCreateFileText(target, error));
       }
-      FLastWritten = {target, contents.Written(), contents.Final()};
+      if (output) FLastWritten = {target, contents.Written(), contents.Final()};
     } catch (const EqcDiskFull&) {
       throw EqcDiskFull(DiskFullText(target));
     }

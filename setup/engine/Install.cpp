@@ -13,6 +13,7 @@
 #include "gui/Graphics.h"
 #include "gui/GuiStartup.h"
 #include "objects/InstallLists.h"
+#include "objects/InstallRunJournal.h"
 #include "objects/NetInstallLocation.h"
 #include "paths/EngineSpecifiers.h"
 #include "paths/StandardSpecifiers.h"
@@ -351,6 +352,7 @@ void TCustomInstall::Loaded() {
 }
 
 void TCustomInstall::DispatchStart() {
+  TakeBackUnfinishedRuns();
   if (FSwitches.Has(swBuild)) {
     BuildFromBuildInf();
   } else if (FSwitches.Has(swFloppies)) {
@@ -369,6 +371,16 @@ void TCustomInstall::DispatchStart() {
   } else if (FMainForm != nullptr) {
     HookMainForm();
   }
+}
+
+void TCustomInstall::TakeBackUnfinishedRuns() {
+  // Before anything else: an installation that died half-way (killed, crashed, the power
+  // lost) leaves the machine as it was before it.
+  const TUnfinishedRunsTaken taken = setup::TakeBackUnfinishedRuns();
+  if (taken.Runs == 0) return;
+  std::string text = TranslateEnglishText("Setup took back an installation that did not finish.");
+  if (!taken.Stayed.empty()) text += "\n" + UndoLeftText(taken.Stayed);
+  ShowMessage(text);
 }
 
 void TCustomInstall::HookMainForm() {

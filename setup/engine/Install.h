@@ -227,6 +227,8 @@ class TCustomInstall : public TFileContainer, public TInstallEngine, public IAdd
   void FinishGoodInstall();
   void RunPhases();
   void DispatchStart();
+  // Takes back the installation runs that did not end, and tells the user in a line.
+  void TakeBackUnfinishedRuns();
   void HookMainForm();
   void RestoreOnShow();
   void ProcessUnfinishedLine(const std::string& Line);

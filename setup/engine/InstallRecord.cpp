@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "gui/WinHandles.h"
 #include "objects/InstallLists.h"
+#include "objects/InstallRunJournal.h"
 #include "support/Registry.h"
 #include "support/Translator.h"
 
@@ -17,6 +18,8 @@ namespace {
 constexpr char kNoUnfinishedBusiness[] =
     "The TInstall could not either write or read unfinished business from the registry";
 constexpr char kUnfinishedSubkey[] = "Unfinished";
+// The machine's root as the run's journal numbers it.
+constexpr int kMachine = static_cast<int>(hkLocalMachine);
 // The key the record root lies in; it goes when the last record went.
 constexpr char kRecordParent[] = "\\SOFTWARE\\URQ";
 
@@ -111,6 +114,9 @@ void TCustomInstall::FindInstallRecord(bool Create, std::string& Key) {
   int32_t size = 0;
   double date = 0;
   if (!ReadProgramFacts(program, size, date)) return;
+  TInstallRunJournal* journal = Create ? RunJournal() : nullptr;
+  // What the run makes and changes of the records is the run's to take back.
+  if (journal != nullptr) journal->NoteRegistryKey(kMachine, kInstallRecordRoot);
   fw::TRegKeyHandle root = OpenMachineKey(kInstallRecordRoot, KEY_READ | KEY_WRITE, true);
   if (!root) return;
   std::vector<std::string> names = SubkeyNames(root.Get());
@@ -125,6 +131,10 @@ void TCustomInstall::FindInstallRecord(bool Create, std::string& Key) {
         !ReadInteger(record.Get(), "Size", storedSize))
       continue;
     if (!SameRecordDate(storedDate, date) || storedSize != size) continue;
+    if (journal != nullptr) {
+      journal->NoteValueBefore(kMachine, path, "LastRunDate");
+      journal->NoteValueBefore(kMachine, path, "Path");
+    }
     if (WriteDouble(record.Get(), "LastRunDate", InstallStartTime()) && WriteString(record.Get(), "Path", program))
       Key = path;
     return;
@@ -138,6 +148,7 @@ void TCustomInstall::FindInstallRecord(bool Create, std::string& Key) {
   };
   while (taken("Install" + std::to_string(number))) ++number;
   std::string path = std::string(kInstallRecordRoot) + "\\Install" + std::to_string(number);
+  if (journal != nullptr) journal->NoteKeyCreated(kMachine, path);
   fw::TRegKeyHandle record = OpenMachineKey(path, KEY_READ | KEY_WRITE, true);
   if (!record) return;
   bool written = WriteString(record.Get(), "Path", program) &&
@@ -182,6 +193,10 @@ std::string TCustomInstall::UnfinishedKey() const {
 
 void TCustomInstall::AddUnfinished(const std::string& Item, int Kind) {
   std::string key = UnfinishedKey();
+  if (TInstallRunJournal* journal = RunJournal()) {
+    journal->NoteRegistryKey(kMachine, key);
+    journal->NoteValueBefore(kMachine, key, Item);
+  }
   ++FDeferredCount;
   WriteRegString(hkLocalMachine, key, Item, std::to_string(Kind));
 }
@@ -204,6 +219,7 @@ void TCustomInstall::GetUnfinishedList(fw::TStrings& List) {
 }
 
 void TCustomInstall::ClearUnfinishedList() {
+  if (TInstallRunJournal* journal = RunJournal()) journal->NoteKeyBefore(kMachine, UnfinishedKey(), true);
   DeleteRegKeyTree(hkLocalMachine, UnfinishedKey());
 }
 

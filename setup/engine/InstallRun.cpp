@@ -103,6 +103,8 @@ void TCustomInstall::Process() {
         "IDE, then you need to add two command line parameters. In Run | Parameters | \"Run Parameters\", type in: -d "
         "\"-sBUILDPATH\" where BUILDPATH is the path into which you built the distributables. Example: -d \"-sC:\\My "
         "Build\".");
+  // The run's record is on the disk before the run changes anything.
+  BeginRun();
   if (FSwitches.Has(swClearUnfinished)) ClearUnfinishedList();
   FRecordMadeByRun = InstallRecordKey() == nullptr || InstallRecordKey()->empty();
   std::string key;
@@ -126,7 +128,6 @@ void TCustomInstall::Process() {
   }
   if (FInstallAborted) return;
 
-  BeginRun();
   try {
     TInstallObject::Process();
     if (TCustomInstallFileList* failed = FailedRegistrationFiles()) {
@@ -180,14 +181,20 @@ void TCustomInstall::Process() {
 }
 
 void TCustomInstall::FinishGoodInstall() {
-  NotifyGoodInstall();
+  // The product is installed: an error of a handler from here on is told, and changes
+  // nothing of the run's outcome.
+  FInstalling = false;
+  try {
+    NotifyGoodInstall();
+  } catch (const fw::Exception& E) {
+    ShowError(E);
+  }
   CleanupLoadingProgram();
   RemoveInstallRecord();
   // The programs start before the program is told to end: the quit message would end
   // the modal loop of the box that tells a program that failed to start.
   RunFilesAfterInstall();
   if (FRunAutomatic) Shutdown();
-  FInstalling = false;
 }
 
 void TCustomInstall::RunPhases() {
@@ -308,8 +315,11 @@ void TCustomInstall::UndoRun() {
   try {
     stayed = journal->Undo();
   } catch (...) {
-    // What could not be taken back stays; the user hears of the failure itself.
+    // What could not be taken back stays in the run's record for the next start; the
+    // user hears of the failure itself.
   }
+  // The work the run left for the restart went with it.
+  FDeferredCount = 0;
   if (stayed.empty()) return;
   // What changed since the run made it, or could not go, stays: the user learns what.
   const std::string text = UndoLeftText(stayed);

@@ -87,7 +87,8 @@ void WriteFileList(const std::string& MirrorFolder) {
   }
   bytes.insert(0, EncodeFileListCount(count));
   TReplacementFile list(target);
-  if (!list.Create() || list.Stream().Write(bytes.data(), bytes.size()) != bytes.size() || !list.Commit())
+  if (!list.Create() || list.Stream().Write(bytes.data(), bytes.size()) != bytes.size() ||
+      list.Commit() != TFilePlacement::TResult::Placed)
     throw IEInstall("Cannot write the remote list of files: %s", target);
 }
 

@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <fstream>
+#include <vector>
 
 #include "InstallFile.h"
+#include "InstallRunJournal.h"
 #include "archive/ArchiveText.h"
 #include "archive/FileSystem.h"
 #include "gui/WinHandles.h"
 #include "support/PathStrings.h"
+#include "support/RegistryLinks.h"
 #include "support/WinFolders.h"
 
 namespace setup {
@@ -44,14 +47,88 @@ bool ScheduleMoveAtRestart(const std::string& NewPath, const std::string& Target
   return MoveFileExA(NewPath.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
 
+namespace {
+
+// The pending moves Windows makes at its next start, in its own format: pairs of the
+// source ("\??\" and its path) and the target (with "!" first when it replaces, empty
+// when the source is deleted), each ended by a NUL, the list by one more.
+constexpr wchar_t kSessionManager[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+constexpr wchar_t kPendingRenames[] = L"PendingFileRenameOperations";
+
+std::vector<std::wstring> MultiStrings(const std::wstring& Data) {
+  std::vector<std::wstring> strings;
+  size_t start = 0;
+  while (start < Data.size()) {
+    size_t end = Data.find(L'\0', start);
+    if (end == std::wstring::npos) end = Data.size();
+    strings.push_back(Data.substr(start, end - start));
+    start = end + 1;
+  }
+  return strings;
+}
+
+}  // namespace
+
+bool CancelRestartMove(const std::string& NewPath, uint32_t& Error) {
+  fw::TRegKeyHandle key;
+  LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Put());
+  if (result == ERROR_FILE_NOT_FOUND) return true;
+  DWORD type = 0, size = 0;
+  if (result == ERROR_SUCCESS) result = RegQueryValueExW(key.Get(), kPendingRenames, nullptr, &type, nullptr, &size);
+  if (result == ERROR_FILE_NOT_FOUND) return true;
+  std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+  if (result == ERROR_SUCCESS)
+    result = RegQueryValueExW(key.Get(), kPendingRenames, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+  if (result != ERROR_SUCCESS) {
+    Error = static_cast<uint32_t>(result);
+    return false;
+  }
+  data.resize(size / sizeof(wchar_t));
+  const std::wstring source = L"\\??\\" + WideText(NewPath);
+  const std::vector<std::wstring> strings = MultiStrings(data);
+  std::wstring kept;
+  bool removed = false;
+  for (size_t i = 0; i < strings.size(); i += 2) {
+    if (strings[i].empty()) break;  // the list's end
+    const std::wstring target = i + 1 < strings.size() ? strings[i + 1] : std::wstring();
+    if (CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, strings[i].c_str(), -1, source.c_str(), -1) == CSTR_EQUAL) {
+      removed = true;
+      continue;
+    }
+    kept += strings[i] + L'\0' + target + L'\0';
+  }
+  if (!removed) return true;
+  if (kept.empty()) {
+    result = RegDeleteValueW(key.Get(), kPendingRenames);
+  } else {
+    kept += L'\0';
+    result = RegSetValueExW(key.Get(), kPendingRenames, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
+                            static_cast<DWORD>(kept.size() * sizeof(wchar_t)));
+  }
+  Error = static_cast<uint32_t>(result);
+  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+bool CancelWininitRename(const std::string& Ini, const std::string& Target, const std::string& NewFile) {
+  char value[MAX_PATH * 2] = {};
+  GetPrivateProfileStringA("Rename", Target.c_str(), "", value, sizeof value, Ini.c_str());
+  if (!fw::SameText(value, NewFile)) return true;
+  return WritePrivateProfileStringA("Rename", Target.c_str(), nullptr, Ini.c_str()) != 0;
+}
+
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target) {
-  std::string batch = ChangeFileExt(GetTempFile(false), ".bat");
-  std::string target = ShortPathName(Target);
-  std::ofstream out(batch, std::ios::binary | std::ios::trunc);
-  out << "erase \"" << target << "\"\r\n"
-      << "move \"" << ShortPathName(NewPath) << "\" \"" << target << "\"\r\n";
-  out.close();
-  if (!out) throw IECustomInstallFile("Cannot write the batch file %s", batch);
+  const std::string batch = ChangeFileExt(GetTempFile(false), ".bat");
+  const std::string target = ShortPathName(Target);
+  // The batch file is the run's: an undo removes it.
+  TFileOfRun made(batch, false);
+  {
+    std::ofstream out(made.WritePath(), std::ios::binary | std::ios::trunc);
+    out << "erase \"" << target << "\"\r\n"
+        << "move \"" << ShortPathName(NewPath) << "\" \"" << target << "\"\r\n";
+    out.close();
+    if (!out) throw IECustomInstallFile("Cannot write the batch file %s", batch);
+  }
+  if (!made.Place()) throw IECustomInstallFile("Cannot write the batch file %s", batch);
   return batch;
 }
 

@@ -2,6 +2,7 @@
 // beside the old one under a numbered name, and moved over it when Windows next starts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace setup {
@@ -20,6 +21,13 @@ std::string FreeNumberedName(const std::string& Folder, const std::string& Name)
 bool ScheduleRenameInWininit(const std::string& NewPath, const std::string& Target);
 // The NT family: MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT.
 bool ScheduleMoveAtRestart(const std::string& NewPath, const std::string& Target);
+// Takes back a move at the next restart that ScheduleMoveAtRestart registered for
+// NewPath (whatever its target): true when none is registered any more; false with Error
+// set when the registration cannot be changed.
+bool CancelRestartMove(const std::string& NewPath, uint32_t& Error);
+// Takes back the [Rename] line of the INI file Ini that names Target (short) with the new
+// file NewFile (short), while it still does; false when it cannot be written.
+bool CancelWininitRename(const std::string& Ini, const std::string& Target, const std::string& NewFile);
 // The fallback: a batch file in the temporary folder that erases the target and moves
 // the new file over it (quoted short paths). Returns the batch file's path.
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target);

@@ -17,12 +17,20 @@ void TInstallEngine::BeginRun() {
   EndRun();
   // Without a product name nothing can be logged; the writers say so themselves.
   if (fw::Trim(EngineInformation().ProductName()).empty()) return;
-  FRunJournal = std::make_unique<TInstallRunJournal>(ProductUninstallKey());
+  FRunJournal = TInstallRunJournal::Begin(ProductUninstallKey());
   FRunFileLog = std::make_unique<TUninstallFileLog>(ProductUninstallKey());
 }
 
 void TInstallEngine::EndRun() {
   FRunFileLog.reset();
+  // A run that neither ended well nor was taken back (the program ends in the middle of
+  // it) is taken back now; what cannot be stays in its record for the next start.
+  if (FRunJournal && !FRunJournal->Settled()) {
+    try {
+      FRunJournal->Undo();
+    } catch (...) {
+    }
+  }
   FRunJournal.reset();
 }
 

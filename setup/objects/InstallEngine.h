@@ -84,9 +84,11 @@ class TInstallEngine {
   // engine installs.
   TUninstallFileLog* RunFileLog() const { return FRunFileLog.get(); }
   TInstallRunJournal* RunJournal() const { return FRunJournal.get(); }
-  // Reads the product's log and remembers its uninstall key for the run that starts now.
+  // Begins the run's record on disk (its journal; raises IERunRecord when it cannot be
+  // made) and reads the product's log for the run that starts now.
   void BeginRun();
-  // Forgets the last run's log and journal.
+  // Forgets the last run's log and journal; a run that neither ended well nor was taken
+  // back is taken back first.
   void EndRun();
 
  protected:

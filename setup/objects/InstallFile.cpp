@@ -27,6 +27,7 @@
 #include "paths/StandardSpecifiers.h"
 #include "support/PathStrings.h"
 #include "support/Registry.h"
+#include "support/WinFolders.h"
 
 namespace setup {
 
@@ -635,10 +636,24 @@ void TCustomInstallFile::ExtractFromArchive() {
     archive->OnStatus = TlzhFileStatsEvent(this, &TCustomInstallFile::CompressorStatus);
     archive->FilesToProcess()->Clear();
     archive->FilesToProcess()->Add(GetSourceFileName());
-    // The run learns of the file made or replaced and keeps a replaced one's old file; a
-    // file beside one in use replaces it at the restart: that work stays.
-    if (FExtractName.empty()) archive->SetReplacementRecord(CurrentRunJournal());
-    archive->Extract();
+    // The run records the file before it is made, the file beside one in use too, and
+    // keeps a replaced one's old file.
+    archive->SetReplacementRecord(CurrentRunJournal());
+    try {
+      archive->Extract();
+    } catch (const EqcTargetInUse&) {
+      // Another program holds the target (mapped, say) where the in-use check saw none:
+      // the new file goes beside it and replaces it at the restart.
+      if (FReplacedAtReboot || !FTargetExisted) throw;
+      FReplacedAtReboot = true;
+      FExtractName = FreeNumberedName(GetFullDestDir(), FDestName);
+      archive->SetReplacementRecord(CurrentRunJournal());
+      archive->SetExtractDirectory(GetFullDestDir());
+      archive->TargetFileName = FExtractName;
+      archive->FilesToProcess()->Clear();
+      archive->FilesToProcess()->Add(GetSourceFileName());
+      archive->Extract();
+    }
     // What went into the file, for the uninstall log: counted while it was written, so
     // nothing needs reading back; nothing when the archive kept the file there.
     if (const TWrittenFile& written = archive->LastWritten(); !written.Path.empty())
@@ -660,8 +675,13 @@ void TCustomInstallFile::ScheduleReplacement() {
   std::string target = GetDestFileName();
   std::string newPath = AddTrailingBackslash(folder) + FExtractName;
   TInstallEngine* engine = GlobalInstall();
+  TInstallRunJournal* journal = CurrentRunJournal();
   TOSVerType os = GetOSVersion();
   if (os == oswin95 || os == oswin98 || os == oswinME) {
+    // The line is the run's: a run that does not end well takes it back.
+    if (journal != nullptr)
+      journal->NoteWininitRename(AddTrailingBackslash(GetWindowsDir()) + "WININIT.INI", ShortPathName(target),
+                                 ShortPathName(newPath));
     if (!ScheduleRenameInWininit(newPath, target))
       throw IECustomInstallFile(
           "%s cannot register a routine in the register to move the files after the computer is reboot", Name());
@@ -669,13 +689,17 @@ void TCustomInstallFile::ScheduleReplacement() {
     return;
   }
   if (engine != nullptr) engine->EngineRequestReboot();
+  if (journal != nullptr) journal->NoteRestartMove(newPath, target);
   if (MoveAtNextStart(newPath, target)) return;
   if (engine == nullptr)
     throw IECustomInstallFile(
         "%s cannot register a routine in the register to move the files after the computer is reboot", Name());
   std::string batch = WriteReplacementBatch(newPath, target);
   engine->EngineAddUnfinished(batch, 1);
-  if (!AddRunOnceValue("QuenlarkBatFile", "\"" + batch + "\"", true))
+  const auto noteRunOnce = [journal](int Root, const std::string& Value) {
+    if (journal != nullptr) journal->NoteValueBefore(Root, kRunOnceKey, Value);
+  };
+  if (!AddRunOnceValue("QuenlarkBatFile", "\"" + batch + "\"", true, noteRunOnce))
     throw IECustomInstallFile(
         "%s cannot register a routine in the register to move the files after the computer is reboot", Name());
 }

@@ -274,11 +274,14 @@ void TCustomInstallShellLink::CreateShellLink() {
     if (linkFile.size() >= MAX_PATH)
       throw IEInstallShellLink("The link file name %s of %s is longer than %d characters", linkFile, Name(),
                                MAX_PATH - 1);
-    wchar_t wideName[MAX_PATH] = {};
-    if (MultiByteToWideChar(CP_ACP, 0, linkFile.c_str(), -1, wideName, MAX_PATH) == 0)
-      Check(HRESULT_FROM_WIN32(GetLastError()));
+    // Written whole under a name of the run's own first, then put in its place.
     TFileOfRun made(linkFile);
+    wchar_t wideName[MAX_PATH] = {};
+    if (made.WritePath().size() >= MAX_PATH ||
+        MultiByteToWideChar(CP_ACP, 0, made.WritePath().c_str(), -1, wideName, MAX_PATH) == 0)
+      Check(HRESULT_FROM_WIN32(GetLastError()));
     Check(file->Save(wideName, TRUE));
+    if (!made.Place()) Check(HRESULT_FROM_WIN32(GetLastError()));
   } catch (const TComStepFailed& failed) {
     throw IEInstallShellLink(
         "The TCustomInstallShellLink %s name could not be installed. The following error was reported %s. Error "
@@ -296,7 +299,8 @@ void TCustomInstallShellLink::CreateURLFile() {
   MakeLinkFolder();
   const std::string linkFile = GetLinkFileName();
   TFileOfRun made(linkFile);
-  if (!WritePrivateProfileStringA("InternetShortcut", "URL", FObjectLocation.c_str(), linkFile.c_str()))
+  if (!WritePrivateProfileStringA("InternetShortcut", "URL", FObjectLocation.c_str(), made.WritePath().c_str()) ||
+      !made.Place())
     throw IEInstallShellLink("Could not write the Internet shortcut %s for %s: %s", linkFile, Name(),
                              SystemErrorText(GetLastError()));
   FMadeFile = linkFile;
@@ -322,7 +326,8 @@ void TCustomInstallShellLink::CreateHardLink() {
   // stays as it is.
   const std::string linkFile = HardLinkFileName(target);
   TFileOfRun made(linkFile, false);
-  if (!MakeHardLink(linkFile, target, nullptr)) throw IEInstallShellLink("Could not create hardlink for %s", Name());
+  if (!MakeHardLink(made.WritePath(), target, nullptr) || !made.Place())
+    throw IEInstallShellLink("Could not create hardlink for %s", Name());
   FMadeFile = linkFile;
 }
 

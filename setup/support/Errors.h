@@ -32,6 +32,8 @@ FW_EXCEPTION(EQuenlarkAbnormal, ECustomQuenlarkAbnormal);
 FW_EXCEPTION(EQnlkCompress, EQuenlarkAbnormal);
 FW_EXCEPTION(EqcDiskFull, EQnlkCompress);
 FW_EXCEPTION(EqcAborted, EQnlkCompress);
+// The target is in use (open without sharing, or mapped) and cannot be replaced now.
+FW_EXCEPTION(EqcTargetInUse, EQnlkCompress);
 FW_EXCEPTION(EAPIRoutines, EQuenlarkAbnormal);
 FW_EXCEPTION(EProgramLauncher, EQuenlarkAbnormal);
 

@@ -80,11 +80,13 @@ TRootKeys RunOnceRoot() {
   return OSNTFamily.Contains(GetOSVersion()) ? hkCurrentUser : hkLocalMachine;
 }
 
-bool AddRunOnceValue(const std::string& Name, const std::string& Command, bool Unique) {
+bool AddRunOnceValue(const std::string& Name, const std::string& Command, bool Unique,
+                     const std::function<void(int Root, const std::string& Value)>& BeforeWrite) {
   TRootRegistry registry(RunOnceRoot());
   if (!registry.OpenKey(kRunOnceKey, true)) return false;
   std::string name = Name;
   for (int suffix = 1; Unique && registry.ValueExists(name); ++suffix) name = Name + std::to_string(suffix);
+  if (BeforeWrite) BeforeWrite(static_cast<int>(RunOnceRoot()), name);
   try {
     registry.WriteString(name, Command);
     registry.SetLazyWrite(false);

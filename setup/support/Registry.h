@@ -3,6 +3,7 @@
 // routine uses a registry object of its own; no key stays open between calls.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/SysUtils.h"
@@ -38,6 +39,9 @@ TRootKeys RunOnceRoot();
 // Writes Command as the RunOnce value Name. With Unique, an existing Name is kept and
 // the first free one of Name1, Name2, ... is taken. False when the key cannot be opened
 // or the value not written.
-bool AddRunOnceValue(const std::string& Name, const std::string& Command, bool Unique);
+// BeforeWrite, when given, learns the root (as TRootKeys numbers it) and the value's name
+// just before the value is written.
+bool AddRunOnceValue(const std::string& Name, const std::string& Command, bool Unique,
+                     const std::function<void(int Root, const std::string& Value)>& BeforeWrite = {});
 
 }  // namespace setup

@@ -38,6 +38,16 @@ bool IsWindowsOwnLink(HKEY Root, const std::string& Path) {
   return false;
 }
 
+// The same for a path in the system's UTF-16 text: Windows' own links are named in ASCII.
+bool IsWindowsOwnLink(HKEY Root, const std::wstring& Path) {
+  std::string ascii;
+  for (wchar_t c : Path) {
+    if (c > 0x7F) return false;
+    ascii.push_back(static_cast<char>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c));
+  }
+  return IsWindowsOwnLink(Root, ascii);
+}
+
 std::vector<std::string> Names(HKEY Key, bool Values) {
   std::vector<std::string> names;
   std::string name(Values ? 16384 : 256, '\0');
@@ -52,7 +62,7 @@ std::vector<std::string> Names(HKEY Key, bool Values) {
   return names;
 }
 
-bool DeleteTree(HKEY Parent, const std::string& Name, int Depth, LONG& Error) {
+bool DeleteTree(HKEY Parent, const std::wstring& Name, int Depth, LONG& Error) {
   fw::TRegKeyHandle key = OpenSubkeyItself(Parent, Name, KEY_READ | DELETE);
   if (!key) {
     const LONG error = GetLastError();
@@ -65,7 +75,7 @@ bool DeleteTree(HKEY Parent, const std::string& Name, int Depth, LONG& Error) {
       Error = ERROR_CANTWRITE;
       return false;
     }
-    for (const std::string& child : SubkeyNamesOf(key.Get()))
+    for (const std::wstring& child : SubkeyTextsOf(key.Get()))
       if (!DeleteTree(key.Get(), child, Depth + 1, Error)) return false;
   }
   return DeleteOpenedKey(key.Get(), Error);
@@ -83,23 +93,33 @@ fw::TRegKeyHandle OpenSubkeyItself(HKEY Parent, const std::string& Name, REGSAM 
   return key;
 }
 
+fw::TRegKeyHandle OpenSubkeyItself(HKEY Parent, const std::wstring& Name, REGSAM Access) {
+  fw::TRegKeyHandle key;
+  const LONG result = RegOpenKeyExW(Parent, Name.c_str(), REG_OPTION_OPEN_LINK, Access, key.Put());
+  if (result != ERROR_SUCCESS) {
+    key.Release();
+    SetLastError(static_cast<DWORD>(result));
+  }
+  return key;
+}
+
 bool IsRegistryLink(HKEY Key) {
   DWORD type = 0;
   return RegQueryValueExA(Key, kLinkValue, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS && type == kLinkType;
 }
 
-TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::string& Path, REGSAM Access) {
+TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::wstring& Path, REGSAM Access) {
   TReachedKey reached;
   fw::TRegKeyHandle current;
   HKEY parent = Root;
-  std::string walked;
+  std::wstring walked;
   size_t start = 0;
   while (start <= Path.size()) {
-    size_t end = Path.find('\\', start);
-    if (end == std::string::npos) end = Path.size();
-    const std::string level = Path.substr(start, end - start);
+    size_t end = Path.find(L'\\', start);
+    if (end == std::wstring::npos) end = Path.size();
+    const std::wstring level = Path.substr(start, end - start);
     const bool last = end == Path.size();
-    walked += (walked.empty() ? "" : "\\") + level;
+    walked += (walked.empty() ? L"" : L"\\") + level;
     const REGSAM access = last ? Access | KEY_QUERY_VALUE : KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
     fw::TRegKeyHandle next = OpenSubkeyItself(parent, level, access);
     if (!next) {
@@ -109,15 +129,15 @@ TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::string& Path, REGSAM Acces
       return reached;
     }
     if (IsRegistryLink(next.Get())) {
-      if (!IsWindowsOwnLink(Root, fw::UpperCase(walked))) {
+      if (!IsWindowsOwnLink(Root, walked)) {
         reached.Reach = TKeyReach::Link;
-        reached.LinkLevel = walked;
+        reached.LinkLevel = AnsiText(walked);
         if (last) reached.Key = std::move(next);
         return reached;
       }
       // Windows' own link: followed as Windows follows it.
       next.Reset();
-      const LONG result = RegOpenKeyExA(parent, level.c_str(), 0, access, next.Put());
+      const LONG result = RegOpenKeyExW(parent, level.c_str(), 0, access, next.Put());
       if (result != ERROR_SUCCESS) {
         next.Release();
         reached.Reach = result == ERROR_FILE_NOT_FOUND ? TKeyReach::Missing : TKeyReach::Failed;
@@ -132,6 +152,10 @@ TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::string& Path, REGSAM Acces
   reached.Key = std::move(current);
   reached.Reach = reached.Key ? TKeyReach::Opened : TKeyReach::Failed;
   return reached;
+}
+
+TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::string& Path, REGSAM Access) {
+  return OpenKeyWithoutLinks(Root, WideText(Path), Access);
 }
 
 bool ReadStoredValue(HKEY Key, const std::string& Name, TStoredValue& Value, size_t Limit) {
@@ -204,8 +228,43 @@ bool DeleteOpenedKey(HKEY Key, LONG& Error) {
   return false;
 }
 
-bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::string& Name, LONG& Error) {
+bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::wstring& Name, LONG& Error) {
   return DeleteTree(Parent, Name, 0, Error);
+}
+
+bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::string& Name, LONG& Error) {
+  return DeleteTree(Parent, WideText(Name), 0, Error);
+}
+
+std::vector<std::wstring> SubkeyTextsOf(HKEY Key) {
+  std::vector<std::wstring> names;
+  std::wstring name(256, L'\0');
+  for (DWORD index = 0;; ++index) {
+    DWORD length = static_cast<DWORD>(name.size());
+    const LONG result = RegEnumKeyExW(Key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    if (result == ERROR_MORE_DATA) continue;
+    if (result != ERROR_SUCCESS) break;
+    names.emplace_back(name.data(), length);
+  }
+  return names;
+}
+
+std::wstring WideText(const std::string& Text) {
+  if (Text.empty()) return std::wstring();
+  const int needed = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(needed > 0 ? needed : 0), L'\0');
+  if (needed > 0) MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), needed);
+  return wide;
+}
+
+std::string AnsiText(const std::wstring& Text) {
+  if (Text.empty()) return std::string();
+  const int needed =
+      WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
+  if (needed > 0)
+    WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), ansi.data(), needed, nullptr, nullptr);
+  return ansi;
 }
 
 }  // namespace setup

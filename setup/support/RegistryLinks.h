@@ -39,9 +39,13 @@ struct TReachedKey {
 // of Windows' own: HKEY_LOCAL_MACHINE\System\CurrentControlSet with its current hardware
 // profile, the 32-bit view's Software\Wow6432Node\Classes, and a user's Software\Classes.
 TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::string& Path, REGSAM Access);
+// The same with Path in the system's UTF-16 text, for keys whose names the system's ANSI
+// code page cannot spell.
+TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::wstring& Path, REGSAM Access);
 
 // The subkey Name of Parent opened as it is: a link is opened itself, not followed.
 fw::TRegKeyHandle OpenSubkeyItself(HKEY Parent, const std::string& Name, REGSAM Access);
+fw::TRegKeyHandle OpenSubkeyItself(HKEY Parent, const std::wstring& Name, REGSAM Access);
 // Whether a key opened as it is (OpenSubkeyItself) is a registry link.
 bool IsRegistryLink(HKEY Key);
 
@@ -54,6 +58,8 @@ std::vector<std::pair<std::string, TStoredValue>> StoredValuesOf(HKEY Key, size_
 // The names of a key's values and of its subkeys, in the system's order.
 std::vector<std::string> ValueNamesOf(HKEY Key);
 std::vector<std::string> SubkeyNamesOf(HKEY Key);
+// A key's subkey names in the system's UTF-16 text, as they are.
+std::vector<std::wstring> SubkeyTextsOf(HKEY Key);
 // Whether the key holds neither values nor subkeys; false when that cannot be read.
 bool IsEmptyKey(HKEY Key);
 
@@ -64,5 +70,11 @@ bool DeleteOpenedKey(HKEY Key, LONG& Error);
 // met on the way (Name itself too) is deleted as a link, what it leads to stays. False
 // with Error set when something stays.
 bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::string& Name, LONG& Error);
+bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::wstring& Name, LONG& Error);
+
+// Text in the system's ANSI code page as UTF-16, and back (what the code page cannot
+// spell becomes its default character).
+std::wstring WideText(const std::string& Text);
+std::string AnsiText(const std::wstring& Text);
 
 }  // namespace setup

@@ -148,23 +148,42 @@ uint64_t FileNumberOf(const std::string& Path) {
   return (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
 
-// A record that keeps what extraction tells it.
+// A record that keeps what extraction tells it and hands out names in a folder of its own.
 struct TKeptRecord : TReplacementRecord {
   struct TReplaced {
-    std::string Target, Id, Aside;
+    std::string Target, Id, OldId, Aside, AsideId;
   };
+  explicit TKeptRecord(std::string Own) : Folder(std::move(Own)) { CreateDirectoryA(Folder.c_str(), nullptr); }
+  std::string Folder;
+  int Next = 0;
+  std::vector<std::string> Names;
   std::vector<std::pair<std::string, std::string>> Created;
   std::vector<TReplaced> Replaced;
-  void FileCreated(const std::string& Path, const std::string& Id) override { Created.emplace_back(Path, Id); }
-  void FileReplaced(const std::string& Target, const std::string& Id, const std::string& Aside) override {
-    Replaced.push_back({Target, Id, Aside});
+  std::string NewScratchName(const std::string&, const std::string& Extension) override {
+    Names.push_back(Folder + "\\" + std::to_string(Next++) + Extension);
+    return Names.back();
+  }
+  void ScratchTaken(const std::string&) override {}
+  void ScratchApartFrom(const std::string&) override {}
+  void Placing(const std::string& Path, const std::string& Id) override { Created.emplace_back(Path, Id); }
+  void PlacingRefused(const std::string& Path, const std::string& Id) override {
+    std::erase(Created, std::make_pair(Path, Id));
+  }
+  void Replacing(const std::string& Target, const std::string& Id, const std::string& OldId,
+                 const std::string& Aside) override {
+    Replaced.push_back({Target, Id, OldId, Aside});
+  }
+  void AsideReady(const std::string& Aside, const std::string& AsideId) override {
+    for (TReplaced& replaced : Replaced)
+      if (replaced.Aside == Aside) replaced.AsideId = AsideId;
   }
 };
 
 // An existing target is replaced by a new file under its name, never written over: a
 // second name of the old file keeps the old contents and the old attributes do not carry
-// over. The old file goes right after, unless a record takes it: then it lies aside in
-// the target's folder, whole, and the record learns of it and of the new file's identity.
+// over. The old file goes right after, unless a record takes it: then it lies aside where
+// the record named it, whole, and the record learns of it and of both identities before
+// the target changes.
 TEST_F(Extraction, AReplacedTargetIsANewFileAndItsOldFileGoesAsideToTheRecord) {
   WriteBytes(Target(), OldData);
   const uint64_t old = FileNumberOf(Target());
@@ -187,18 +206,22 @@ TEST_F(Extraction, AReplacedTargetIsANewFileAndItsOldFileGoesAsideToTheRecord) {
   EXPECT_EQ(GetFileAttributesA(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   EXPECT_EQ(ReadBytes(Target()), NewData) << "contents that shrink leave no old bytes behind";
 
-  TKeptRecord record;
+  TKeptRecord record(Path("run"));
+  const std::string oldId = TOpenedEntry(Target()).Id();
   Archive.SetReplacementRecord(&record);
   ASSERT_TRUE(ExtractOver(owAlways, 2000));
   ASSERT_EQ(record.Replaced.size(), 1u);
-  EXPECT_TRUE(record.Created.empty());
+  EXPECT_TRUE(record.Created.empty()) << "a taken name is not the run's new file";
   const TKeptRecord::TReplaced& replaced = record.Replaced[0];
   EXPECT_EQ(replaced.Target, Target());
   EXPECT_EQ(replaced.Id, TOpenedEntry(Target()).Id());
-  EXPECT_EQ(ExtractFilePath(replaced.Aside), Path("out\\")) << "aside in the target's own folder";
+  EXPECT_EQ(replaced.OldId, oldId);
+  EXPECT_EQ(ExtractFilePath(replaced.Aside), Path("run\\")) << "aside where the record named it";
+  EXPECT_EQ(replaced.AsideId, TOpenedEntry(replaced.Aside).Id());
   EXPECT_EQ(ReadBytes(replaced.Aside), OldData);
-  EXPECT_EQ(FilesIn(Path("out")).size(), 2u);
-  // A target that was not there is made under its name, and the record learns that.
+  EXPECT_EQ(FilesIn(Path("out")), std::vector<std::string>{"new.txt"}) << "the new file came from the record's folder";
+  // A target that was not there is made under the record's name and renamed to its own,
+  // and the record learns that before.
   ASSERT_TRUE(DeleteFileA(replaced.Aside.c_str()));
   ASSERT_TRUE(DeleteFileA(Target().c_str()));
   SetFiles(Archive, {Path("new.txt")});
@@ -206,6 +229,7 @@ TEST_F(Extraction, AReplacedTargetIsANewFileAndItsOldFileGoesAsideToTheRecord) {
   ASSERT_EQ(record.Created.size(), 1u);
   EXPECT_EQ(record.Created[0].first, Target());
   EXPECT_EQ(record.Created[0].second, TOpenedEntry(Target()).Id());
+  EXPECT_TRUE(FilesIn(Path("run")).empty()) << "nothing of the record's names stays";
 }
 
 // No failure leaves a target part old, part new: a target that another process has

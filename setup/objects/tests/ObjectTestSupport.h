@@ -73,6 +73,8 @@ class TTestEngine : public TTestObject, public TInstallEngine {
   FW_CLASS(TTestEngine, TTestObject)
  public:
   explicit TTestEngine(fw::TComponent* AOwner) : TTestObject(AOwner, rtFileContainer) { SetGlobalInstall(this); }
+  // A run the test left is taken back, so that its record leaves the prefix with it.
+  ~TTestEngine() override { EndRun(); }
   bool Running = false;
   TDistributeType Distribution = dtWeb;
   TInstallInformation Info;
