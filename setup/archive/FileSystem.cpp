@@ -216,12 +216,16 @@ TFilePlacement::TResult TFilePlacement::Place(const std::string& Id, bool Replac
   FAside.clear();
   FNewId = Id;
   if (FRecord != nullptr) FRecord->Placing(FTarget, Id);
+  const auto placed = [&] {
+    if (FRecord != nullptr) FRecord->Placed(FTarget, Id);
+    return TResult::Placed;
+  };
   // A free name: the new file only takes it (a taken one is not replaced by this move).
-  if (MoveScratchTo(FTarget, 0)) return TResult::Placed;
+  if (MoveScratchTo(FTarget, 0)) return placed();
   DWORD error = GetLastError();
   if (error == ERROR_NOT_SAME_DEVICE && FRecord != nullptr) {
     if (!MoveScratchBesideTarget()) return TResult::Failed;
-    if (MoveScratchTo(FTarget, 0)) return TResult::Placed;
+    if (MoveScratchTo(FTarget, 0)) return placed();
     error = GetLastError();
   }
   if (FRecord != nullptr) FRecord->PlacingRefused(FTarget, Id);

@@ -60,6 +60,8 @@ class TReplacementRecord {
   virtual void Placing(const std::string& Target, const std::string& Id) = 0;
   // It did not: a file had that name (and keeps it).
   virtual void PlacingRefused(const std::string& Target, const std::string& Id) = 0;
+  // It did.
+  virtual void Placed(const std::string& Target, const std::string& Id) = 0;
   // Target, now the file OldId, is about to become the new file Id; its old file is about
   // to get the second name Aside (a hard link or a whole copy), which is the record's.
   virtual void Replacing(const std::string& Target, const std::string& Id, const std::string& OldId,

@@ -164,6 +164,10 @@ void TInstallRunJournal::Apply(const TRunRecord& R) {
       // The file there is someone else's (or the target of a replacement).
       std::erase_if(FPlaced, [&](const TPlaced& placed) { return placed.Path == f[0] && placed.Id == f[1]; });
       break;
+    case K::Placed:
+      for (TPlaced& placed : FPlaced)
+        if (placed.Path == f[0] && placed.Id == f[1]) placed.Confirmed = true;
+      break;
     case K::Replacing:
       FReplaced.push_back({f[0], f[1], f[2], f[3]});
       break;
@@ -175,7 +179,7 @@ void TInstallRunJournal::Apply(const TRunRecord& R) {
         }
       break;
     case K::FolderPlacing:
-      FFolders.push_back({f[0], f[1]});
+      FFolders.push_back({f[0], f[1], true, true});
       break;
     case K::KeyLevel:
       FKeyLevels.push_back({static_cast<int>(number(0)), NameOfBytes(f[0])});
@@ -294,6 +298,12 @@ void TInstallRunJournal::PlacingRefused(const std::string& Target, const std::st
   std::erase_if(FPlaced, [&](const TPlaced& placed) { return placed.Path == Target && placed.Id == Id; });
 }
 
+void TInstallRunJournal::Placed(const std::string& Target, const std::string& Id) {
+  Record(Make(K::Placed, {Target, Id}));
+  for (TPlaced& placed : FPlaced)
+    if (placed.Path == Target && placed.Id == Id) placed.Confirmed = true;
+}
+
 void TInstallRunJournal::Replacing(const std::string& Target, const std::string& Id, const std::string& OldId,
                                    const std::string& Aside) {
   Record(Make(K::Replacing, {Target, Id, OldId, Aside}));
@@ -321,7 +331,7 @@ bool TInstallRunJournal::MakeFolderLevel(const std::string& Level) {
     }
     const std::string id = TOpenedEntry(scratch).Id();
     Record(Make(K::FolderPlacing, {Level, id}));
-    FFolders.push_back({Level, id});
+    FFolders.push_back({Level, id, true, true});
     if (MoveFileA(scratch.c_str(), Level.c_str())) return true;
     const DWORD error = GetLastError();
     RemoveDirectoryA(scratch.c_str());
@@ -692,8 +702,10 @@ void TInstallRunJournal::RemovePlacedFiles(std::vector<std::string>& Report) {
       continue;
     }
     if (!IsFile(entry, made->Id)) {
+      // A file that never took the name (the run died before it learnt that the name was
+      // taken) is none of the run's; one that took it and is another now changed since.
       made->Pending = false;
-      Report.push_back(made->Path + " (no longer the file the installation made; kept)");
+      if (made->Confirmed) Report.push_back(made->Path + " (no longer the file the installation made; kept)");
       continue;
     }
     DWORD error = 0;
@@ -764,8 +776,6 @@ void TInstallRunJournal::RemoveOwnFiles(std::vector<std::string>* Report) {
     DWORD error = ERROR_SUCCESS;
     if (DeleteIfThere(name, error)) continue;
     left.push_back(name);
-    // One in use goes at the next restart at the latest.
-    if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) MoveFileExA(name.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     if (Report != nullptr) Report->push_back(name + " (" + Reason(error) + kRetried + ")");
   }
   FScratch = std::move(left);
@@ -794,8 +804,11 @@ std::vector<TRunRecord> TInstallRunJournal::PendingRecords() const {
   }
   for (const std::string& folder : FRunFolders) records.push_back(Make(K::RunFolder, {folder}));
   for (const std::string& name : FScratch) records.push_back(Make(K::Scratch, {name}));
-  for (const TPlaced& placed : FPlaced)
-    if (placed.Pending) records.push_back(Make(K::Placing, {placed.Path, placed.Id}));
+  for (const TPlaced& placed : FPlaced) {
+    if (!placed.Pending) continue;
+    records.push_back(Make(K::Placing, {placed.Path, placed.Id}));
+    if (placed.Confirmed) records.push_back(Make(K::Placed, {placed.Path, placed.Id}));
+  }
   for (const TReplaced& replaced : FReplaced) {
     records.push_back(Make(K::Replacing, {replaced.Target, replaced.Id, replaced.OldId, replaced.Aside}));
     if (replaced.Ready) records.push_back(Make(K::AsideReady, {replaced.Aside, replaced.AsideId}));

@@ -52,6 +52,7 @@ class TInstallRunJournal : public TReplacementRecord {
   void ScratchApartFrom(const std::string& Folder) override;
   void Placing(const std::string& Target, const std::string& Id) override;
   void PlacingRefused(const std::string& Target, const std::string& Id) override;
+  void Placed(const std::string& Target, const std::string& Id) override;
   void Replacing(const std::string& Target, const std::string& Id, const std::string& OldId,
                  const std::string& Aside) override;
   void AsideReady(const std::string& Aside, const std::string& AsideId) override;
@@ -109,6 +110,7 @@ class TInstallRunJournal : public TReplacementRecord {
     std::string Path;
     std::string Id;
     bool Pending = true;
+    bool Confirmed = false;  // it took the name (a folder always did)
   };
   struct TReplaced {
     std::string Target, Id, OldId, Aside, AsideId;

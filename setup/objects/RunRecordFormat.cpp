@@ -124,6 +124,7 @@ bool RunRecordShape(TRunRecordKind Kind, TRunRecordShape& Shape) {
       return true;
     case K::Placing:
     case K::PlaceRefused:
+    case K::Placed:
     case K::AsideReady:
     case K::FolderPlacing:
       Shape = {2, 0, false};

@@ -55,6 +55,7 @@ enum class TRunRecordKind : uint8_t {
   WininitRename,      // Path (the INI file), Target, Name: a [Rename] line about to be written
   Committed,          // the run ended well: what is left is its clean-up
   PlaceRefused,       // Path, Id: the new file did not take the name (a file was there)
+  Placed,             // Path, Id: it did
 };
 
 // The state of a value or count before the run changed it.

@@ -169,6 +169,7 @@ struct TKeptRecord : TReplacementRecord {
   void PlacingRefused(const std::string& Path, const std::string& Id) override {
     std::erase(Created, std::make_pair(Path, Id));
   }
+  void Placed(const std::string&, const std::string&) override {}
   void Replacing(const std::string& Target, const std::string& Id, const std::string& OldId,
                  const std::string& Aside) override {
     Replaced.push_back({Target, Id, OldId, Aside});

@@ -260,8 +260,11 @@ class RunKill : public ::testing::Test {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                               &startup, &process));
+    // In the program's folder: the test's own working folder may be one an earlier test removed.
+    const std::string folder = testsupport::ProgramFolder();
+    EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               folder.c_str(), &startup, &process))
+        << GetLastError();
     fw::TKernelHandle handle(process.hProcess), thread(process.hThread);
     EXPECT_EQ(WaitForSingleObject(handle.Get(), 120000), WAIT_OBJECT_0);
     DWORD code = 0;
@@ -274,7 +277,8 @@ class RunKill : public ::testing::Test {
   // The next start: every run that died is taken back. Another program of the tests may
   // be taking one back meanwhile: then it is left to it, and waited for.
   void TakeBackAsTheNextStartDoes() {
-    TakeBackUnfinishedRuns();
+    const TUnfinishedRunsTaken taken = TakeBackUnfinishedRuns();
+    EXPECT_EQ(taken.Stayed, std::vector<std::string>{}) << "what the next start could not take back";
     for (int i = 0; i < 600 && !LeftByDeadRuns().empty(); ++i) Sleep(50);
   }
 
