@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds both architectures and runs every test (the x86_64 programs, under Wine).
 #
-#   scripts/test.sh                 everything: i686 and x86_64 builds, the native build with its
+#   scripts/test.sh                 everything: x86_64 and i686 builds, the native build with its
 #                                   tests, corpus replays and short fuzzing, the layout check, then
 #                                   every Wine test program
 #   scripts/test.sh <ctest args>    a focused run, e.g. -R <regex>: builds x86_64 only and runs
