@@ -25,6 +25,7 @@ ensure_packages() {
 }
 
 # build_arch x86_64|i686|native: the native build is the portable code with sanitizers.
+# A Windows build then checks that its deliverables import only Windows' own DLLs.
 build_arch() {
   local arch="$1" dir="$BUILD_ROOT/$1"
   # A native tree configured with another compiler than clang is made anew.
@@ -42,7 +43,8 @@ build_arch() {
   local log="$dir/build.log" status=0
   cmake --build "$dir" -j "$(nproc)" >"$log" 2>&1 || status=$?
   grep -v -E '^\[[0-9]+/[0-9]+\]' "$log" || true
-  return $status
+  [ $status -eq 0 ] || return $status
+  [ "$arch" = native ] || "$REPO_ROOT/scripts/check-imports.sh" "$dir"
 }
 
 # Xvfb when there is no display, the build tree's private prefix, one wineserver for the whole run.
