@@ -29,7 +29,7 @@ void CollectWrittenKeys(HKEY Key, const std::string& Path, int Root, std::vector
 }
 
 // Whether Register ran without raising a setup error (the registration proper tells why).
-bool Ran(const std::function<void()>& Register) {
+bool RanWithoutSetupError(const std::function<void()>& Register) {
   try {
     Register();
     return true;
@@ -60,7 +60,7 @@ std::optional<std::vector<TKeyName>> KeysWrittenByTrial(const std::function<void
   bool ran = false;
   if (std::all_of(std::begin(roots), std::end(roots), [](const TTrialRoot& root) { return root.Scratch.Valid(); })) {
     TRedirectedRoots redirected(Override, redirections);
-    ran = redirected.Led() && Ran(Register);
+    ran = redirected.Led() && RanWithoutSetupError(Register);
     redirected.LeadBack();
   }
   std::vector<TKeyName> written;
