@@ -91,21 +91,33 @@ std::string TProgramLauncher::CommandLine() const {
   return "\"" + FFileName + "\" " + FParameters;
 }
 
-void TProgramLauncher::Execute() {
+namespace {
+
+// Starts the launcher's program; its process. A failed start raises.
+fw::TKernelHandle StartProgram(const TProgramLauncher& Launcher) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_FORCEONFEEDBACK;
-  startup.wShowWindow = static_cast<WORD>(ShowWindowValue(FShowMode));
-  std::string line = CommandLine();
+  startup.wShowWindow = static_cast<WORD>(ShowWindowValue(Launcher.ShowMode()));
+  std::string line = Launcher.CommandLine();
   std::vector<char> commandLine(line.begin(), line.end());
   commandLine.push_back('\0');
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(FFileName.c_str(), commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                      nullptr, &startup, &process))
+  if (!CreateProcessA(Launcher.FileName().c_str(), commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                      nullptr, nullptr, &startup, &process))
     RaiseProgramLauncherError(GetLastError());
-  fw::TKernelHandle processHandle(process.hProcess);
   fw::TKernelHandle threadHandle(process.hThread);
-  WaitForInputIdle(processHandle.Get(), INFINITE);
+  return fw::TKernelHandle(process.hProcess);
+}
+
+}  // namespace
+
+void TProgramLauncher::Execute() {
+  WaitForInputIdle(StartProgram(*this).Get(), INFINITE);
+}
+
+void TProgramLauncher::ExecuteToEnd() {
+  WaitForSingleObject(StartProgram(*this).Get(), INFINITE);
 }
 
 }  // namespace setup

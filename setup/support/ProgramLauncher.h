@@ -46,6 +46,8 @@ class TProgramLauncher : public fw::TComponent {
   // Starts FileName and waits until it is idle for input. A failed start raises
   // EProgramLauncherFailed with Windows' error code.
   void Execute();
+  // Starts FileName as Execute does and waits until it has ended.
+  void ExecuteToEnd();
 
  private:
   std::string FAction = "Open";

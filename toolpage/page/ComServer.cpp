@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ToolPageControl.h"
+#include "gui/WideText.h"
 #include "gui/WinHandles.h"
 
 namespace toolpage {
@@ -84,13 +85,6 @@ bool DeleteKeyTree(HKEY Root, const std::string& Path) {
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-std::wstring Wide(const std::string& Text) {
-  std::wstring wide(Text.size() + 1, L'\0');
-  int n = MultiByteToWideChar(CP_ACP, 0, Text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  wide.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-  return wide;
-}
-
 }  // namespace
 
 TComServer& ComServer() {
@@ -123,7 +117,7 @@ HRESULT RegisterToolPageServer(const std::string& ModulePath) {
   for (const auto& [path, value] : values)
     if (SetKeyValue(path, value.first, value.second) != ERROR_SUCCESS) return SELFREG_E_CLASS;
   ITypeLib* typeLib = nullptr;
-  HRESULT hr = LoadTypeLibEx(Wide(ModulePath).c_str(), REGKIND_REGISTER, &typeLib);
+  HRESULT hr = LoadTypeLibEx(fw::WideFromAnsi(ModulePath).c_str(), REGKIND_REGISTER, &typeLib);
   if (FAILED(hr)) return SELFREG_E_TYPELIB;
   typeLib->Release();
   return S_OK;
@@ -134,7 +128,7 @@ HRESULT UnregisterToolPageServer(const std::string& ModulePath) {
   if (!DeleteKeyTree(HKEY_CLASSES_ROOT, std::string("CLSID\\") + kToolPageClassId)) result = SELFREG_E_CLASS;
   if (!DeleteKeyTree(HKEY_CLASSES_ROOT, kToolPageProgId)) result = SELFREG_E_CLASS;
   ITypeLib* typeLib = nullptr;
-  if (SUCCEEDED(LoadTypeLibEx(Wide(ModulePath).c_str(), REGKIND_NONE, &typeLib))) {
+  if (SUCCEEDED(LoadTypeLibEx(fw::WideFromAnsi(ModulePath).c_str(), REGKIND_NONE, &typeLib))) {
     TLIBATTR* attr = nullptr;
     if (SUCCEEDED(typeLib->GetLibAttr(&attr))) {
       HRESULT hr = UnRegisterTypeLib(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, attr->lcid, attr->syskind);

@@ -216,6 +216,10 @@ TEST_F(RunUndo, WhatWasThereBeforeTheRunStaysAsItWas) {
   testsupport::TSavedRegistryTree savedClass(HKEY_CLASSES_ROOT, kClassKey);
   testsupport::TSavedRegistryTree savedTypes(HKEY_CLASSES_ROOT, kTypeLibraryKey);
   testsupport::TSavedRegistryTree savedServer(HKEY_CLASSES_ROOT, kServerKey);
+  // What the program registers beside its class.
+  testsupport::TSavedRegistryTree savedAppId(HKEY_CLASSES_ROOT, "\\AppID\\{5E1D7A42-6C2B-4B8E-9A51-0C2F3B7D9E11}");
+  testsupport::TSavedRegistryTree savedProgId(HKEY_CLASSES_ROOT, "\\Stavrel.ServerProbe");
+  testsupport::TSavedRegistryTree savedUserAppId(HKEY_CURRENT_USER, "\\Software\\Classes\\AppID\\server.exe");
 
   // Before the run: the keys, the folder, and the registrations of an earlier copy.
   testsupport::WriteRegistryText(HKEY_CURRENT_USER, root + "\\Tool", "Path", "mine");

@@ -1,5 +1,6 @@
 /* A self-registering library for the registration tests: DllRegisterServer writes the
-   class key of its probe class as a library of its kind would, naming its own path. */
+   class key of its probe class as a library of its kind would, naming its own path.
+   Built with PROBE_REGISTRATION_FAILS, it fails after writing it. */
 #include <windows.h>
 
 static HINSTANCE gModule;
@@ -24,7 +25,11 @@ HRESULT WINAPI DllRegisterServer(void) {
   RegSetValueExA(key, NULL, 0, REG_SZ, (const BYTE*)path, length + 1);
   RegSetValueExA(key, "ThreadingModel", 0, REG_SZ, (const BYTE*)"Apartment", 10);
   RegCloseKey(key);
+#ifdef PROBE_REGISTRATION_FAILS
+  return E_FAIL;
+#else
   return S_OK;
+#endif
 }
 
 HRESULT WINAPI DllUnregisterServer(void) {
