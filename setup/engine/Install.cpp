@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "BuildInfo.h"
+#include "LoaderFolderSweep.h"
 #include "archive/ArchiveText.h"
 #include "core/ClassDef.h"
 #include "core/Strings.h"
@@ -351,6 +352,7 @@ void TCustomInstall::Loaded() {
 }
 
 void TCustomInstall::DispatchStart() {
+  RemoveAbandonedLoaderFolders(GetProgramDir());
   if (FSwitches.Has(swBuild)) {
     BuildFromBuildInf();
   } else if (FSwitches.Has(swFloppies)) {
