@@ -311,9 +311,12 @@ TEST_F(Cleanup, NoOtherFolderIsTouched) {
 }
 
 // The record says that the folder waits for the restart before the continuation is
-// registered, and the continuation, which no loader started, names itself in it.
+// registered, and the continuation, which no loader started, names itself in it. A line
+// that a killed loader left cut off gives way to the next one.
 TEST_F(Cleanup, AFolderWaitingForTheRestartSaysSoAndItsContinuationNamesItself) {
   Mark();
+  testsupport::WriteFile(LoaderFolderMarkPath(Folder),
+                         testsupport::ReadFile(LoaderFolderMarkPath(Folder)) + "file compan");
   TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-c"};
   Load();
   Engine->RegisterRunOnce();
@@ -321,6 +324,7 @@ TEST_F(Cleanup, AFolderWaitingForTheRestartSaysSoAndItsContinuationNamesItself) 
   ASSERT_TRUE(ReadLoaderFolderRecord(Folder, record));
   EXPECT_TRUE(record.WaitsForRestart);
   EXPECT_TRUE(record.Installers.empty());
+  EXPECT_EQ(record.Files, (std::vector<std::string>{"bramset.exe", "setup.ini"}));
   FreeForm();
 
   TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-r"};
