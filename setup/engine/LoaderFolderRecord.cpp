@@ -42,6 +42,31 @@ bool StartsWith(std::string_view Text, std::string_view Prefix) {
   return Text.substr(0, Prefix.size()) == Prefix;
 }
 
+char Upper(char C) {
+  return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+bool SameLetters(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (Upper(A[i]) != Upper(B[i])) return false;
+  return true;
+}
+
+// A name the system takes for a device whatever the folder: CON, PRN, AUX, NUL, COM1 and
+// LPT1 (any digit, also the superscript ones), CONIN$ and CONOUT$, with any extension and
+// blanks before it.
+bool IsDeviceName(std::string_view Name) {
+  std::string_view base = Name.substr(0, Name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (SameLetters(base, device)) return true;
+  if (base.size() != 4 || !(SameLetters(base.substr(0, 3), "COM") || SameLetters(base.substr(0, 3), "LPT")))
+    return false;
+  const auto digit = static_cast<unsigned char>(base[3]);
+  return (digit >= '0' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
 }  // namespace
 
 bool IsLoaderFolderFileName(std::string_view Name) {
@@ -52,7 +77,7 @@ bool IsLoaderFolderFileName(std::string_view Name) {
     if (byte < 0x20 || byte == 0x7F) return false;
     if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
   }
-  return true;
+  return !IsDeviceName(Name);
 }
 
 std::string LoaderRecordStartLines(const TProcessIdentity& Loader) {

@@ -40,8 +40,9 @@ struct TLoaderFolderRecord {
 };
 
 // A name the record can list: one file right inside the folder, so not empty, "." or
-// "..", without a path separator, drive colon, wildcard, quote or control character and
-// not ending in a dot or a space (the system would open another name).
+// "..", without a path separator, drive colon, wildcard, quote or control character, not
+// ending in a dot or a space (the system would open another name) and no device name
+// (NUL, COM1.txt, ...).
 bool IsLoaderFolderFileName(std::string_view Name);
 
 // The lines of the record, each with its line end. The file line requires a name that

@@ -121,13 +121,14 @@ TEST(BuildInf, TheFirstLineTrimmedNamesTheBuildFolder) {
 TEST(LoaderFolderRecord, ReadsWhatWasWrittenWholeAndNothingElse) {
   const TProcessIdentity loader{1234, 133456789012345678u}, installer{UINT32_MAX, UINT64_MAX};
   const std::string written = LoaderRecordStartLines(loader) + LoaderRecordFileLine("installer.exe") +
-                              LoaderRecordFileLine("Setup Data ~1.bin") + LoaderRecordInstallerLine(installer) +
+                              LoaderRecordFileLine("Setup Data ~1.bin") + LoaderRecordFileLine("COM10") +
+                              LoaderRecordFileLine("nul-device.txt") + LoaderRecordInstallerLine(installer) +
                               LoaderRecordRestartLine();
   TLoaderFolderRecord record;
   size_t wholeSize = 0;
   ASSERT_TRUE(ParseLoaderFolderRecord(written, record, wholeSize));
   EXPECT_EQ(record.Loader, loader);
-  EXPECT_EQ(record.Files, (std::vector<std::string>{"installer.exe", "Setup Data ~1.bin"}));
+  EXPECT_EQ(record.Files, (std::vector<std::string>{"installer.exe", "Setup Data ~1.bin", "COM10", "nul-device.txt"}));
   EXPECT_EQ(record.Installers, std::vector<TProcessIdentity>{installer});
   EXPECT_TRUE(record.WaitsForRestart);
   EXPECT_EQ(wholeSize, written.size());
