@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 #include "LoaderFolder.h"
@@ -43,12 +44,11 @@ std::string ProgramFolderOf(const std::string& Command) {
 bool RunOnceValueStartsIn(HKEY Root, const std::string& Folder) {
   fw::TRegKeyHandle key;
   if (RegOpenKeyExA(Root, kRunOnceKeyPath, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return false;
+  std::vector<char> name(16384), data(32768);
   for (DWORD index = 0;; ++index) {
-    char name[16384];
-    DWORD nameLength = sizeof name, type = 0;
-    std::vector<char> data(32768);
+    DWORD nameLength = static_cast<DWORD>(name.size()), type = 0;
     DWORD dataSize = static_cast<DWORD>(data.size());
-    const LONG result = RegEnumValueA(key.Get(), index, name, &nameLength, nullptr, &type,
+    const LONG result = RegEnumValueA(key.Get(), index, name.data(), &nameLength, nullptr, &type,
                                       reinterpret_cast<BYTE*>(data.data()), &dataSize);
     if (result == ERROR_NO_MORE_ITEMS) return false;
     if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) continue;
