@@ -6,6 +6,9 @@
 // loader removes what is left of the folder, unless a restart is pending: the
 // continuation after it starts the installer from there. The exit code is the
 // installer's (engine/ExitCodes.h), or ecFailed when it could not be started.
+// The folder's record (engine/LoaderFolder.h) names this process, every file before it is
+// unpacked and the installer before it runs, so that a later start removes the folder of
+// a loader that was killed, and nothing else.
 //
 //   setup.exe            install
 //   setup.exe *TODISK    copy the setup onto floppy disks (the installer's switch f)
@@ -19,6 +22,8 @@
 #include "archive/ArchiveText.h"
 #include "archive/QnlkCompress.h"
 #include "engine/ExitCodes.h"
+#include "engine/LoaderFolder.h"
+#include "engine/LoaderFolderSweep.h"
 #include "engine/SelfExtractRecord.h"
 #include "gui/GuiStartup.h"
 #include "gui/WinHandles.h"
@@ -41,11 +46,10 @@ std::string ModuleFileName() {
   }
 }
 
-// The empty file that marks the folder as the one this loader made for the run.
-constexpr char kFolderMark[] = "~loader.tag";
-
 // A new folder below the system's temporary folder that no one else uses: it is created
-// here, so it did not exist before.
+// here, so it did not exist before. Its record (the folder's mark, by which the installer
+// and later starts know it as the loader's) names this process before anything else is
+// put there.
 std::string CreateOwnFolder() {
   char temp[MAX_PATH + 1];
   const DWORD n = GetTempPathA(sizeof temp, temp);
@@ -54,11 +58,8 @@ std::string CreateOwnFolder() {
     const std::string folder = setup::IncludeTrailingBackslash(temp) +
                                fw::Format("QLoad%u-%u.tmp", GetCurrentProcessId(), GetTickCount() + attempt);
     if (CreateDirectoryA(folder.c_str(), nullptr)) {
-      // The mark by which the installer knows the folder as the loader's, to be removed
-      // at its end.
-      fw::TFileHandle mark(CreateFileA((folder + "\\" + kFolderMark).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (!mark.Valid()) {
+      if (!setup::CreateLoaderFolderRecord(folder, setup::CurrentProcessIdentity())) {
+        DeleteFileA(setup::LoaderFolderMarkPath(folder).c_str());
         RemoveDirectoryA(folder.c_str());
         throw ELoader(fw::Format("Cannot create the temporary folder %s", folder));
       }
@@ -70,20 +71,8 @@ std::string CreateOwnFolder() {
   throw ELoader("Cannot create a temporary folder");
 }
 
-void RemoveFolder(const std::string& Folder) {
-  WIN32_FIND_DATAA data;
-  fw::TFindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &data));
-  if (find.Valid()) {
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        DeleteFileA((Folder + "\\" + data.cFileName).c_str());
-    } while (FindNextFileA(find.Get(), &data));
-  }
-  find.Reset();
-  RemoveDirectoryA(Folder.c_str());
-}
-
-// Unpacks every file of setup.1 into Folder; the installer program (its first file).
+// Unpacks every file of setup.1 into Folder, each named in the folder's record first; the
+// installer program (its first file).
 std::string Unpack(const TSetupParts& Parts, const std::string& Folder) {
   setup::TQnlkCompress archive(nullptr);
   archive.SetCompressedFile(Parts.Archive);
@@ -91,6 +80,15 @@ std::string Unpack(const TSetupParts& Parts, const std::string& Folder) {
   archive.SetOverwrite(setup::owAlways);
   const std::vector<std::string> names = loader::ArchiveFileNames(archive);
   if (names.empty()) throw ELoader(fw::Format("The setup file %s holds no installer program", Parts.Archive));
+  std::string lines;
+  for (const std::string& name : names) {
+    const std::string file = setup::ExtractFileName(name);
+    if (!setup::IsLoaderFolderFileName(file))
+      throw ELoader(fw::Format("The setup file %s holds a file that cannot be unpacked: %s", Parts.Archive, name));
+    lines += setup::LoaderRecordFileLine(file);
+  }
+  if (!setup::AppendToLoaderFolderRecord(Folder, lines))
+    throw ELoader(fw::Format("Cannot write into the temporary folder %s", Folder));
   const std::string installer = setup::IncludeTrailingBackslash(Folder) + setup::ExtractFileName(names.front());
   for (const std::string& name : names) archive.FilesToProcess()->Add(name);
   archive.SetExtractDirectory(Folder);
@@ -107,7 +105,8 @@ void AppendQuoted(std::string& Command, const std::string& Prefix, const std::st
   Command.push_back('"');
 }
 
-// Runs the installer and waits for it; its exit code.
+// Runs the installer and waits for it; its exit code. The installer starts suspended and
+// runs only once the folder's record names it.
 DWORD RunInstaller(const std::string& Installer, const std::string& Folder, const std::string& Self,
                    const TSetupParts& Parts, bool ToDisk) {
   const std::string sourceDir = setup::RemoveTrailingBackslash(setup::ExtractFilePath(Self));
@@ -126,11 +125,19 @@ DWORD RunInstaller(const std::string& Installer, const std::string& Folder, cons
   PROCESS_INFORMATION process{};
   std::vector<char> line(command.begin(), command.end());
   line.push_back('\0');
-  if (!CreateProcessA(Installer.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(), &startup,
-                      &process))
+  if (!CreateProcessA(Installer.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      Folder.c_str(), &startup, &process))
     throw ELoader(fw::Format("Cannot start the installer program %s (error %u)", Installer,
                              static_cast<unsigned>(GetLastError())));
   fw::TKernelHandle processHandle(process.hProcess), thread(process.hThread);
+  setup::TProcessIdentity installer;
+  if (!setup::IdentifyProcess(processHandle.Get(), installer) ||
+      !setup::AppendToLoaderFolderRecord(Folder, setup::LoaderRecordInstallerLine(installer)) ||
+      ResumeThread(thread.Get()) == static_cast<DWORD>(-1)) {
+    TerminateProcess(processHandle.Get(), setup::ecFailed);
+    WaitForSingleObject(processHandle.Get(), INFINITE);
+    throw ELoader(fw::Format("Cannot start the installer program %s", Installer));
+  }
   WaitForSingleObject(processHandle.Get(), INFINITE);
   DWORD exitCode = 0;
   GetExitCodeProcess(processHandle.Get(), &exitCode);
@@ -148,6 +155,8 @@ bool AskedForDisks() {
 int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int) {
   fw::TStartedLibraries libraries(
       {fw::CoreLibrary(), fw::GuiLibrary(Instance), setup::SupportLibrary(), setup::ArchiveLibrary()});
+  // The folders of earlier loaders that were killed with their installers go first.
+  setup::RemoveAbandonedLoaderFolders(std::string());
   std::string folder;
   try {
     const std::string self = ModuleFileName();
@@ -156,12 +165,16 @@ int WINAPI WinMain(HINSTANCE Instance, HINSTANCE, LPSTR, int) {
     const std::string installer = Unpack(parts, folder);
     const DWORD exitCode = RunInstaller(installer, folder, self, parts, AskedForDisks());
     // A failed or cancelled installer may have left the folder; only the continuation
-    // after a restart still needs it (and removes it then).
-    if (exitCode != setup::ecRestartPending) RemoveFolder(folder);
+    // after a restart still needs it (and removes it then). What the record does not
+    // list stays.
+    if (exitCode != setup::ecRestartPending)
+      setup::RemoveLoaderFolder(folder);
+    else
+      setup::RecordLoaderFolderWaitsForRestart(folder);
     return static_cast<int>(exitCode);
   } catch (const std::exception& e) {
     // The installer never ran: the folder is still ours to remove.
-    if (!folder.empty()) RemoveFolder(folder);
+    if (!folder.empty()) setup::RemoveLoaderFolder(folder);
     MessageBoxA(nullptr, e.what(), "Setup", MB_OK | MB_ICONERROR);
     return setup::ecFailed;
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "BuildInfo.h"
+#include "LoaderFolderSweep.h"
 #include "archive/ArchiveText.h"
 #include "core/ClassDef.h"
 #include "core/Strings.h"
@@ -352,7 +353,10 @@ void TCustomInstall::Loaded() {
 }
 
 void TCustomInstall::DispatchStart() {
+  // Before anything else, what runs that died left behind goes: their changes, and
+  // the folders of loaders that no longer run.
   TakeBackUnfinishedRuns();
+  RemoveAbandonedLoaderFolders(GetProgramDir());
   if (FSwitches.Has(swBuild)) {
     BuildFromBuildInf();
   } else if (FSwitches.Has(swFloppies)) {

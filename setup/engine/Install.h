@@ -11,6 +11,7 @@
 
 #include "ExitCodes.h"
 #include "InstallSwitches.h"
+#include "LoaderFolderRecord.h"
 #include "core/Events.h"
 #include "objects/FileContainer.h"
 #include "objects/InstallEngine.h"
@@ -44,9 +45,6 @@ using TCleanupEvent = fw::TMethodPtr<void(TCustomInstall* Install, bool& Continu
 inline constexpr char kInstallRecordRoot[] = "\\SOFTWARE\\URQ\\Install";
 // The name of the RunOnce value that continues an installation after the reboot.
 inline constexpr char kRunOnceValueName[] = "QuenlarkUnfinished";
-// The empty file by which the loader marks the temporary folder it made for one run;
-// the clean-up removes no other folder.
-inline constexpr char kLoaderFolderMarker[] = "~loader.tag";
 
 // What reboots Windows: true when the restart was started. Tests put their own in place.
 using TRebootRequest = bool (*)();

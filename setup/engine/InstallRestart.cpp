@@ -1,11 +1,13 @@
 // The restart after a reboot (RunOnce command and continuation) and the clean-up of the
-// loader's temporary folder.
+// loader's temporary folder, as far as its record lists what the loader made there.
 #include <windows.h>
 
 #include <exception>
 #include <fstream>
 
 #include "Install.h"
+#include "LoaderFolder.h"
+#include "LoaderFolderSweep.h"
 #include "RestartCommands.h"
 #include "archive/ArchiveText.h"
 #include "core/Strings.h"
@@ -20,6 +22,10 @@
 namespace setup {
 
 void TCustomInstall::RegisterRunOnce() {
+  // The loader's folder keeps the program that the continuation runs: its record says so
+  // before the continuation is registered, so that no later start removes it meanwhile.
+  if (LoaderMadeProgramFolder() && !RecordLoaderFolderWaitsForRestart(GetProgramDir()))
+    throw IEInstall("Cannot record in %s that the install continues from there after the reboot", GetProgramDir());
   bool selfExtract = FSwitches.Has(swSelfExtract);
   std::string setupFile = selfExtract ? GetSetupFileName() : std::string();
   std::string folder = selfExtract ? RemoveTrailingBackslash(ExtractFilePath(setupFile)) : FSourceDir;
@@ -30,6 +36,11 @@ void TCustomInstall::RegisterRunOnce() {
 }
 
 void TCustomInstall::FinishAfterReboot() {
+  // The loader that started the run is gone: the continuation names itself in the folder's
+  // record so that the folder is not taken as abandoned while it runs (when that fails,
+  // it runs all the same).
+  if (LoaderMadeProgramFolder())
+    AppendToLoaderFolderRecord(GetProgramDir(), LoaderRecordInstallerLine(CurrentProcessIdentity()));
   BeginRunOutcome();
   FInstalling = true;
   std::string key;
@@ -82,11 +93,11 @@ bool TCustomInstall::LoaderMadeProgramFolder() const {
   DWORD folderLength = GetLongPathNameA(folder.c_str(), longFolder, sizeof(longFolder));
   std::string fullFolder =
       folderLength > 0 && folderLength < sizeof(longFolder) ? std::string(longFolder, folderLength) : folder;
-  // A folder right below the temporary folder that holds the loader's mark.
+  // A folder right below the temporary folder whose mark is the loader's record.
   if (!fw::SameText(ExtractFilePath(RemoveTrailingBackslash(fullFolder)), AddTrailingBackslash(tempFolder)))
     return false;
-  DWORD attributes = GetFileAttributesA((AddTrailingBackslash(folder) + kLoaderFolderMarker).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  TLoaderFolderRecord record;
+  return ReadLoaderFolderRecord(RemoveTrailingBackslash(folder), record);
 }
 
 void TCustomInstall::CleanupLoadingProgram() {
@@ -95,32 +106,28 @@ void TCustomInstall::CleanupLoadingProgram() {
   bool proceed = true;
   if (OnBeforeCleanup) OnBeforeCleanup(this, proceed);
   if (!proceed) return;
-  std::string folder = GetProgramDir();
-  WIN32_FIND_DATAA found;
-  if (fw::TFindHandle search{FindFirstFileA((AddTrailingBackslash(folder) + "*.*").c_str(), &found)}) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      DeleteFileA((AddTrailingBackslash(folder) + name).c_str());
-    } while (FindNextFileA(search.Get(), &found));
-  }
+  std::string folder = RemoveTrailingBackslash(GetProgramDir());
   // A process's current folder cannot be removed: the program leaves it for the folder
   // above (the loader started it in its own folder).
-  std::string parent = folder;
-  while (!parent.empty() && (parent.back() == '\\' || parent.back() == '/')) parent.pop_back();
-  parent = parent.substr(0, parent.find_last_of("\\/") + 1);
+  std::string parent = folder.substr(0, folder.find_last_of("\\/") + 1);
   if (!parent.empty()) SetCurrentDirectoryA(parent.c_str());
+  // Only what the loader's record lists goes, the record last, then the folder once empty.
   // Where the running program's file could be deleted, nothing is left to wait for.
-  if (RemoveDirectoryA(folder.c_str())) return;
+  const TLoaderFolderRemoval removal = RemoveLoaderFolder(folder);
+  if (removal.Stayed.empty()) return;
   // A library's host goes on running: no batch file removes its folder.
   if (fw::ModuleInstance() != GetModuleHandleA(nullptr)) return;
-  WriteCleanupBatch();
+  // The running program stays until it has ended; anything else that stayed is left with
+  // the record for the next start.
+  if (removal.Stayed.size() == 1 && fw::SameText(removal.Stayed.front(), ExtractFileName(ProgramFileName())))
+    WriteCleanupBatch();
 }
 
 void TCustomInstall::WriteCleanupBatch() {
   std::string batch = ChangeFileExt(GetTempFile(false), ".bat");
   std::ofstream out(batch, std::ios::binary | std::ios::trunc);
-  out << CleanupBatchText(ProgramFileName(), GetProgramDir(), batch);
+  out << CleanupBatchText(ProgramFileName(), LoaderFolderMarkPath(RemoveTrailingBackslash(GetProgramDir())),
+                          GetProgramDir(), batch);
   out.close();
   if (!out) throw IEInstall("Cannot write the clean-up batch file %s", batch);
   FCleanupBatchFile = batch;

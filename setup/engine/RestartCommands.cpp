@@ -68,8 +68,8 @@ std::string BatchPath(const std::string& Path) {
 
 }  // namespace
 
-std::string CleanupBatchText(const std::string& ProgramFile, const std::string& ProgramFolder,
-                             const std::string& BatchFile) {
+std::string CleanupBatchText(const std::string& ProgramFile, const std::string& MarkFile,
+                             const std::string& ProgramFolder, const std::string& BatchFile) {
   std::string program = BatchPath(ProgramFile);
   std::string pif = BatchFile;
   size_t dot = pif.rfind('.');
@@ -86,11 +86,13 @@ std::string CleanupBatchText(const std::string& ProgramFile, const std::string& 
   text += "DEL /F /Q " + program + " >NUL 2>&1\r\n";
   text += "IF NOT EXIST " + program + " GOTO GONE\r\n";
   text += "SET /A TRIES+=1\r\n";
-  text += "IF %TRIES% GEQ 120 GOTO GONE\r\n";
+  text += "IF %TRIES% GEQ 120 GOTO DONE\r\n";
   text += "PING -n 2 127.0.0.1 >NUL 2>&1\r\n";
   text += "GOTO WAIT\r\n";
   text += ":GONE\r\n";
-  text += "RMDIR /S /Q " + BatchPath(ProgramFolder) + " >NUL 2>&1\r\n";
+  text += "DEL /F /Q " + BatchPath(MarkFile) + " >NUL 2>&1\r\n";
+  text += "RMDIR " + BatchPath(ProgramFolder) + " >NUL 2>&1\r\n";
+  text += ":DONE\r\n";
   text += "DEL /F /Q " + BatchPath(pif) + " >NUL 2>&1\r\n";
   text += "DEL /F /Q " + BatchPath(BatchFile) + " >NUL 2>&1\r\n";
   return text;

@@ -26,11 +26,13 @@ bool ParseUnfinishedLine(const std::string& Line, std::string& Item, int& Kind);
 // The clean-up batch file: leaves the program's folder for its own (the batch inherits the
 // setup's working folder, which the loader sets to the program's folder, and a folder
 // that is some program's working folder cannot be removed), waits (a bounded time) until
-// the setup program has ended and its file can be deleted, then removes the program's folder with all it holds, the
-// batch's ".PIF" companion and the batch file itself. Every path is quoted; "%" in paths
-// is kept from expansion.
-std::string CleanupBatchText(const std::string& ProgramFile, const std::string& ProgramFolder,
-                             const std::string& BatchFile);
+// the setup program has ended and its file can be deleted, then deletes the folder's mark
+// and removes the folder once empty (what others put there stays), then the batch's
+// ".PIF" companion and the batch file itself. When the program outlasts the wait, the
+// mark stays for the next start. Every path is quoted; "%" in paths is kept from
+// expansion.
+std::string CleanupBatchText(const std::string& ProgramFile, const std::string& MarkFile,
+                             const std::string& ProgramFolder, const std::string& BatchFile);
 
 // A file time (100-nanosecond ticks since 1601, UTC) as days since 30 December 1899,
 // the time as the fraction.

@@ -1,14 +1,16 @@
 /* Stands in for the installer in the loader tests: writes its command line, its own
    file name and the names of the files beside it into the file that STAVREL_PROBE_OUT
    names, one per line, and ends with exit code 7, or with the code STAVREL_PROBE_EXIT
-   gives. */
+   gives. When STAVREL_PROBE_HOLD names a pair of events (<name>-ready, <name>-go, made by
+   the test), it sets the first once its report is written and ends only when the second
+   is set, so that a test can act while the installer runs. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
-  char target[MAX_PATH], self[MAX_PATH], pattern[MAX_PATH + 2], exitCode[16];
+  char target[MAX_PATH], self[MAX_PATH], pattern[MAX_PATH + 2], exitCode[16], hold[MAX_PATH];
   WIN32_FIND_DATAA data;
   HANDLE find;
   FILE* out;
@@ -33,6 +35,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     FindClose(find);
   }
   fclose(out);
+  if (GetEnvironmentVariableA("STAVREL_PROBE_HOLD", hold, sizeof hold - 8) > 0) {
+    HANDLE ready, go;
+    size_t length = strlen(hold);
+    strcpy(hold + length, "-ready");
+    ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, hold);
+    strcpy(hold + length, "-go");
+    go = OpenEventA(SYNCHRONIZE, FALSE, hold);
+    if (ready == NULL || go == NULL) return 3;
+    SetEvent(ready);
+    WaitForSingleObject(go, INFINITE);
+    CloseHandle(ready);
+    CloseHandle(go);
+  }
   if (GetEnvironmentVariableA("STAVREL_PROBE_EXIT", exitCode, sizeof exitCode) > 0) return atoi(exitCode);
   return 7;
 }

@@ -1,10 +1,13 @@
-// The self-extract record's bytes and its checked reading, and the build folder line of
-// "BUILD.INF". Portable: these run natively too.
+// The self-extract record's bytes and its checked reading, the build folder line of
+// "BUILD.INF" and the loader folder's record. Portable: these run natively too.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/BuildInfText.h"
+#include "engine/LoaderFolderRecord.h"
 #include "engine/SelfExtractRecord.h"
 
 namespace setup {
@@ -109,6 +112,58 @@ TEST(BuildInf, TheFirstLineTrimmedNamesTheBuildFolder) {
   for (const char* missing : {"", "\r\n", "   \t\nC:\\later", "\n\n"}) {
     EXPECT_FALSE(BuildDirectoryFromBuildInf(missing, folder)) << '"' << missing << '"';
     EXPECT_EQ(folder, "");
+  }
+}
+
+// The record as the loader and the installer write it, line by line, read back; a line
+// cut off while it was written counts as never written, and the next line goes in its
+// place. What is not the loader's record, or names a file outside the folder, is refused.
+TEST(LoaderFolderRecord, ReadsWhatWasWrittenWholeAndNothingElse) {
+  const TProcessIdentity loader{1234, 133456789012345678u}, installer{UINT32_MAX, UINT64_MAX};
+  const std::string written = LoaderRecordStartLines(loader) + LoaderRecordFileLine("installer.exe") +
+                              LoaderRecordFileLine("Setup Data ~1.bin") + LoaderRecordFileLine("COM10") +
+                              LoaderRecordFileLine("nul-device.txt") + LoaderRecordInstallerLine(installer) +
+                              LoaderRecordRestartLine();
+  TLoaderFolderRecord record;
+  size_t wholeSize = 0;
+  ASSERT_TRUE(ParseLoaderFolderRecord(written, record, wholeSize));
+  EXPECT_EQ(record.Loader, loader);
+  EXPECT_EQ(record.Files, (std::vector<std::string>{"installer.exe", "Setup Data ~1.bin", "COM10", "nul-device.txt"}));
+  EXPECT_EQ(record.Installers, std::vector<TProcessIdentity>{installer});
+  EXPECT_TRUE(record.WaitsForRestart);
+  EXPECT_EQ(wholeSize, written.size());
+
+  const std::string files = LoaderRecordStartLines(loader) + LoaderRecordFileLine("installer.exe");
+  for (const std::string& torn : {std::string("file compan"), std::string("installer 12"), std::string("restart")}) {
+    ASSERT_TRUE(ParseLoaderFolderRecord(files + torn, record, wholeSize)) << torn;
+    EXPECT_EQ(record.Files, std::vector<std::string>{"installer.exe"}) << torn;
+    EXPECT_TRUE(record.Installers.empty()) << torn;
+    EXPECT_FALSE(record.WaitsForRestart) << torn;
+    EXPECT_EQ(wholeSize, files.size()) << torn;
+  }
+
+  const std::string start = LoaderRecordStartLines(loader);
+  for (const std::string& refused : std::vector<std::string>{std::string(),
+                                                             start.substr(0, start.size() - 1),
+                                                             std::string("QLoad folder 2\nloader 1 1\n"),
+                                                             start + "file ..\\outside.txt\n",
+                                                             start + "file C:\\Windows\n",
+                                                             start + "file sub/inner.dll\n",
+                                                             start + "file ..\n",
+                                                             start + "file name.\n",
+                                                             start + "file *.*\n",
+                                                             start + "file a\tb\n",
+                                                             start + "file \n",
+                                                             start + "file a\r\n",
+                                                             start + "installer 1\n",
+                                                             start + "installer 01 1\n",
+                                                             start + "installer 4294967296 1\n",
+                                                             start + "installer 1 18446744073709551616\n",
+                                                             start + "installer -1 1\n",
+                                                             start + "installer 1  1\n",
+                                                             start + "cleanup\nfile a\n",
+                                                             std::string("loader 1 1\nQLoad folder 1\n")}) {
+    EXPECT_FALSE(ParseLoaderFolderRecord(refused, record, wholeSize)) << refused;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "EngineFixture.h"
+#include "engine/LoaderFolder.h"
+#include "engine/LoaderFolderSweep.h"
 #include "engine/RestartCommands.h"
 #include "gui/WinHandles.h"
 #include "objects/InstallLists.h"
@@ -160,27 +162,38 @@ TEST(RealAfterReboot, TheRegisteredCommandFinishesTheDeferredWork) {
 // --- the clean-up of the loader's folder --------------------------------------------
 
 TEST(CleanupText, TheBatchQuotesEveryPathAndWaitsForTheProgram) {
-  std::string text = CleanupBatchText("C:\\Temp\\ldr 1\\bram%set.exe", "C:\\Temp\\ldr 1", "C:\\Temp\\bat12.bat");
+  std::string text = CleanupBatchText("C:\\Temp\\ldr 1\\bram%set.exe", "C:\\Temp\\ldr 1\\~loader.tag",
+                                      "C:\\Temp\\ldr 1", "C:\\Temp\\bat12.bat");
   EXPECT_NE(text.find("DEL /F /Q \"C:\\Temp\\ldr 1\\bram%%set.exe\""), std::string::npos) << text;
   EXPECT_NE(text.find("IF NOT EXIST \"C:\\Temp\\ldr 1\\bram%%set.exe\" GOTO GONE"), std::string::npos);
-  EXPECT_NE(text.find("RMDIR /S /Q \"C:\\Temp\\ldr 1\""), std::string::npos);
+  // Only an empty folder goes: what the loader did not put there stays, and so does the
+  // mark while the program outlasts the wait.
+  EXPECT_NE(text.find("RMDIR \"C:\\Temp\\ldr 1\""), std::string::npos);
+  EXPECT_EQ(text.find("/S"), std::string::npos);
+  EXPECT_LT(text.find(":GONE"), text.find("DEL /F /Q \"C:\\Temp\\ldr 1\\~loader.tag\""));
+  EXPECT_LT(text.find("DEL /F /Q \"C:\\Temp\\ldr 1\\~loader.tag\""), text.find("RMDIR"));
+  EXPECT_LT(text.find("RMDIR"), text.find(":DONE"));
+  EXPECT_NE(text.find("GEQ 120 GOTO DONE"), std::string::npos);
   EXPECT_NE(text.find("DEL /F /Q \"C:\\Temp\\bat12.PIF\""), std::string::npos);
   EXPECT_NE(text.find("DEL /F /Q \"C:\\Temp\\bat12.bat\""), std::string::npos);
   EXPECT_EQ(text.find("DELTREE"), std::string::npos);
   EXPECT_LT(text.find("GOTO WAIT"), text.find("RMDIR")) << "the folder goes after the program";
   EXPECT_LT(text.find("CD /D \"C:\\Temp\""), text.find("RMDIR")) << "the batch leaves the folder it removes";
-  EXPECT_NE(CleanupBatchText("C:\\ldr\\b.exe", "C:\\ldr", "C:\\bat1.bat").find("CD /D \"C:\\\""), std::string::npos);
+  EXPECT_NE(
+      CleanupBatchText("C:\\ldr\\b.exe", "C:\\ldr\\~loader.tag", "C:\\ldr", "C:\\bat1.bat").find("CD /D \"C:\\\""),
+      std::string::npos);
 }
 
 class Cleanup : public EngineFixture {
  protected:
-  // A folder like the loader's, right below the temporary folder, with the program in it.
+  // A folder like the loader's, right below the temporary folder, with the program in it;
+  // Mark gives it the loader's record of the two files.
   Cleanup() {
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
     char longTemp[MAX_PATH];
     GetLongPathNameA(temp, longTemp, sizeof(longTemp));
-    Folder = std::string(longTemp) + "ldr" + std::to_string(GetCurrentProcessId());
+    Folder = std::string(longTemp) + "QLoad" + std::to_string(GetCurrentProcessId()) + "-cleanup.tmp";
     testsupport::RemoveTree(Folder);
     testsupport::WriteFile(Folder + "\\bramset.exe", "the installer");
     testsupport::WriteFile(Folder + "\\setup.ini", "companion");
@@ -190,11 +203,16 @@ class Cleanup : public EngineFixture {
     FreeForm();
     testsupport::RemoveTree(Folder);
   }
+  void Mark() {
+    testsupport::WriteFile(LoaderFolderMarkPath(Folder), LoaderRecordStartLines(CurrentProcessIdentity()) +
+                                                             LoaderRecordFileLine("bramset.exe") +
+                                                             LoaderRecordFileLine("setup.ini"));
+  }
   std::string Folder;
 };
 
 TEST_F(Cleanup, TheLoadersFolderGoesAfterTheProgramHasEnded) {
-  testsupport::WriteFile(Folder + "\\" + kLoaderFolderMarker, "");
+  Mark();
   TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-c"};
   Load();
   // The running program cannot be deleted while it runs.
@@ -208,7 +226,9 @@ TEST_F(Cleanup, TheLoadersFolderGoesAfterTheProgramHasEnded) {
   ASSERT_TRUE(Engine->CleanupBatchWritten());
   std::string batch = Engine->CleanupBatchFile();
   EXPECT_EQ(batch.substr(batch.size() - 4), ".bat");
-  EXPECT_EQ(testsupport::ReadFile(batch), CleanupBatchText(Folder + "\\bramset.exe", Folder, batch));
+  EXPECT_EQ(testsupport::ReadFile(batch),
+            CleanupBatchText(Folder + "\\bramset.exe", LoaderFolderMarkPath(Folder), Folder, batch));
+  EXPECT_TRUE(testsupport::FileExists(LoaderFolderMarkPath(Folder))) << "the record stays while its program does";
   // The loader starts the installer in its folder: the batch starts there too.
   char previous[MAX_PATH];
   GetCurrentDirectoryA(sizeof previous, previous);
@@ -229,7 +249,7 @@ TEST_F(Cleanup, AProgramStartedInTheFolderLeavesItSoThatItGoesAtOnce) {
   // deleted (Wine), the folder goes at once and no batch is left to wait for it.
   char saved[MAX_PATH] = "";
   GetCurrentDirectoryA(MAX_PATH, saved);
-  testsupport::WriteFile(Folder + "\\" + kLoaderFolderMarker, "");
+  Mark();
   ASSERT_TRUE(SetCurrentDirectoryA(Folder.c_str()));
   TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-c"};
   Load();
@@ -242,21 +262,37 @@ TEST_F(Cleanup, AProgramStartedInTheFolderLeavesItSoThatItGoesAtOnce) {
   EXPECT_FALSE(Engine->CleanupBatchWritten());
 }
 
+// Only what the loader's record lists goes (read-only or not), then the record; a file
+// someone else put into the folder stays, and so does the folder then.
+TEST_F(Cleanup, OnlyWhatTheLoaderRecordedGoes) {
+  Mark();
+  testsupport::WriteFile(Folder + "\\notes.txt", "not the loader's");
+  SetFileAttributesA((Folder + "\\setup.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+  TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-c"};
+  Load();
+  Engine->CleanupLoadingProgram();
+  EXPECT_EQ(testsupport::NamesIn(Folder), std::vector<std::string>{"notes.txt"});
+  EXPECT_FALSE(Engine->CleanupBatchWritten());
+}
+
 TEST_F(Cleanup, NoOtherFolderIsTouched) {
-  // Without the loader's mark, with the debug switch, without switch c, or with the
-  // clean-up refused: nothing is deleted and no batch is written.
+  // Without the loader's record (no mark, or an empty one as older loaders left), with
+  // the debug switch, without switch c, or with the clean-up refused: nothing is deleted
+  // and no batch is written.
   struct TCase {
     std::vector<std::string> Arguments;
-    bool Marked;
+    const char* Mark;  // nil: none; empty: an empty file; else the loader's record
     bool Refuse;
   };
-  for (const TCase& c : {TCase{{"-c"}, false, false}, TCase{{"-c", "-d"}, true, false}, TCase{{}, true, false},
-                         TCase{{"-c"}, true, true}}) {
-    std::string marker = Folder + "\\" + kLoaderFolderMarker;
-    if (c.Marked)
-      testsupport::WriteFile(marker, "");
-    else
-      DeleteFileA(marker.c_str());
+  for (const TCase& c : {TCase{{"-c"}, nullptr, false}, TCase{{"-c"}, "", false}, TCase{{"-c", "-d"}, "record", false},
+                         TCase{{}, "record", false}, TCase{{"-c"}, "record", true}}) {
+    DeleteFileA(LoaderFolderMarkPath(Folder).c_str());
+    if (c.Mark != nullptr) {
+      if (*c.Mark == '\0')
+        testsupport::WriteFile(LoaderFolderMarkPath(Folder), "");
+      else
+        Mark();
+    }
     TTestInstall::NextArguments() = c.Arguments;
     TTestInstall::NextArguments().push_back("-s" + Scratch.Path());
     Load();
@@ -267,11 +303,55 @@ TEST_F(Cleanup, NoOtherFolderIsTouched) {
     FreeForm();
   }
   // The source folder itself is never the loader's, even when marked.
-  testsupport::WriteFile(Folder + "\\" + kLoaderFolderMarker, "");
+  Mark();
   TTestInstall::NextArguments() = {"-c", "-s" + Folder};
   Load();
   Engine->CleanupLoadingProgram();
   EXPECT_TRUE(testsupport::FileExists(Folder + "\\setup.ini"));
+}
+
+// The record says that the folder waits for the restart before the continuation is
+// registered, and the continuation, which no loader started, names itself in it. A line
+// that a killed loader left cut off gives way to the next one.
+TEST_F(Cleanup, AFolderWaitingForTheRestartSaysSoAndItsContinuationNamesItself) {
+  Mark();
+  testsupport::WriteFile(LoaderFolderMarkPath(Folder),
+                         testsupport::ReadFile(LoaderFolderMarkPath(Folder)) + "file compan");
+  TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-c"};
+  Load();
+  Engine->RegisterRunOnce();
+  TLoaderFolderRecord record;
+  ASSERT_TRUE(ReadLoaderFolderRecord(Folder, record));
+  EXPECT_TRUE(record.WaitsForRestart);
+  EXPECT_TRUE(record.Installers.empty());
+  EXPECT_EQ(record.Files, (std::vector<std::string>{"bramset.exe", "setup.ini"}));
+  FreeForm();
+
+  TTestInstall::NextArguments() = {"-s" + Scratch.Path(), "-r"};
+  Load();
+  ASSERT_TRUE(ReadLoaderFolderRecord(Folder, record));
+  EXPECT_EQ(record.Installers, std::vector<TProcessIdentity>{CurrentProcessIdentity()});
+}
+
+// Any start of the installer first removes the loader folders whose programs are gone,
+// as their records list, but never the folder it runs from (the continuation's).
+TEST_F(Cleanup, AnyStartOfTheInstallerRemovesAbandonedLoaderFoldersButItsOwn) {
+  const TProcessIdentity self = CurrentProcessIdentity();
+  const std::string dead = LoaderRecordStartLines({self.Id, self.CreationTime + 1}) +
+                           LoaderRecordFileLine("bramset.exe") + LoaderRecordFileLine("setup.ini");
+  struct TRemovedAtEnd {
+    std::string Path;
+    ~TRemovedAtEnd() { testsupport::RemoveTree(Path); }
+  } abandoned{Folder + "-other.tmp"};
+  for (const std::string& folder : {Folder, abandoned.Path}) {
+    testsupport::WriteFile(folder + "\\bramset.exe", "the installer");
+    testsupport::WriteFile(folder + "\\setup.ini", "companion");
+    testsupport::WriteFile(LoaderFolderMarkPath(folder), dead);
+  }
+  TTestInstall::NextArguments() = {"-s" + Scratch.Path()};
+  Load();
+  EXPECT_FALSE(testsupport::FolderExists(abandoned.Path));
+  EXPECT_TRUE(testsupport::FileExists(Folder + "\\setup.ini")) << "its own folder";
 }
 
 }  // namespace
