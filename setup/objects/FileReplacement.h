@@ -20,6 +20,12 @@ std::string FreeNumberedName(const std::string& Folder, const std::string& Name)
 bool ScheduleRenameInWininit(const std::string& NewPath, const std::string& Target);
 // The NT family: MoveFileExA with MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT.
 bool ScheduleMoveAtRestart(const std::string& NewPath, const std::string& Target);
+// Has Path deleted at the next start: on Windows 9x a "NUL=" line (short name) added to
+// WININIT.INI's "Rename" section beside the lines there, which all stay; on the NT family
+// MoveFileExA with MOVEFILE_DELAY_UNTIL_REBOOT, which deletes a folder only when it is
+// empty by then (Windows 9x deletes no folder: false for one). False when it cannot be
+// registered.
+bool ScheduleDeletionAtRestart(const std::string& Path);
 // The fallback: a batch file in the temporary folder that erases the target and moves
 // the new file over it (quoted short paths). Returns the batch file's path.
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target);

@@ -35,7 +35,7 @@ class TInstallationLog {
     written.Shared = Shared;
     FLog.LogFile(Path, written);
   }
-  void LogActiveX(const std::string& Path, char Kind) { FLog.LogActiveX(Path, Kind, setup::LoggedWriteAt(Path)); }
+  void LogActiveX(const std::string& Path, setup::TActiveXKind Kind) { FLog.LogActiveX(Path, Kind, setup::LoggedWriteAt(Path)); }
 
  private:
   std::string FKey;

@@ -103,7 +103,7 @@ void DeleteKeyItself(HKEY Root, const std::string& Key) {
 // The uninstaller's whole report: its box, or the file the box names when not all fit.
 // The file goes once read.
 std::string WholeReport(const std::string& Box) {
-  const std::string named = ", all listed in:\r\n";
+  const std::string named = "The whole report is in:\r\n";
   const size_t at = Box.find(named);
   if (at == std::string::npos) return Box;
   const std::string file = Box.substr(at + named.size());

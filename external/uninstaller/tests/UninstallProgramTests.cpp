@@ -11,6 +11,7 @@
 #include "Files.h"
 #include "InstallationLog.h"
 #include "RegistrySnapshot.h"
+#include "RestartState.h"
 #include "Screenshot.h"
 #include "UiDriver.h"
 #include "objects/UninstallRemoval.h"
@@ -98,6 +99,8 @@ class UninstallProgram : public ::testing::Test {
     return !testsupport::FolderExists(Maker) && !KeyExists(Key) && testsupport::FileExists(Scratch / "mine.txt");
   }
 
+  // The running program parked in the temporary folder for the restart goes with the test.
+  restart::TRestartLeftovers Leftovers{"StavrelUninstallProgram"};
   const std::string Product = "Stavrel Uninstall Program " + kPid;
   const std::string Key = std::string(setup::kUninstallRoot) + "\\" + Product;
   testsupport::TScratchFolder Scratch{"uninstallprogram"};
@@ -180,7 +183,7 @@ TEST_F(UninstallProgram, AReportOfAnyLengthFitsTheScreenAndTheWholeOfItIsKept) {
   EXPECT_LE(box.right - box.left, work.right - work.left);
   EXPECT_LE(box.bottom - box.top, work.bottom - work.top);
   // What does not fit is counted, and the whole report is in the file the box names.
-  const std::string named = " more, all listed in:\r\n";
+  const std::string named = "The whole report is in:\r\n";
   const size_t at = text.find(named);
   ASSERT_NE(at, std::string::npos) << text;
   const std::string file = text.substr(at + named.size());
@@ -235,6 +238,40 @@ TEST_F(UninstallProgram, AHostileLogGetsNoOtherProgramOrFolderRemoved) {
     EXPECT_EQ(testsupport::ReadFile(report), Product + " was removed.");
   }
   EXPECT_TRUE(EverythingRemoved());
+}
+
+// Outside the folders the installation made, the running program goes only while it is
+// still the content the installation recorded for it.
+TEST_F(UninstallProgram, TheProgramOutsideTheMadeFoldersGoesOnlyAsTheInstallationWroteIt) {
+  const std::string tools = Scratch / "Tools";
+  const std::string program = tools + "\\uninstall.exe";
+  const std::string report = Scratch / "report.txt";
+  CreateDirectoryA(tools.c_str(), nullptr);
+  for (const bool changed : {true, false}) {
+    ASSERT_TRUE(CopyFileA(BuiltProgram("uninstall.exe").c_str(), program.c_str(), FALSE));
+    uninstall_tests::TInstallationLog(Product).LogFile(program);
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key, "UninstallString", "\"" + program + "\" " + Product);
+    if (changed) {
+      HANDLE file = CreateFileA(program.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      DWORD written = 0;
+      WriteFile(file, "x", 1, &written, nullptr);
+      CloseHandle(file);
+    }
+    {
+      TStarted run("\"" + program + "\" " + Product, report);
+      EXPECT_EQ(run.ExitCode(), changed ? 3 : 0) << testsupport::ReadFile(report);
+    }
+    EXPECT_EQ(testsupport::FileExists(program), changed);
+    EXPECT_EQ(testsupport::ReadFile(report).find("uninstall.exe (the running uninstaller; no record that this "
+                                                 "installation wrote it; kept)") != std::string::npos,
+              changed)
+        << testsupport::ReadFile(report);
+    EXPECT_TRUE(testsupport::FolderExists(tools)) << "the installation did not make it";
+    if (changed) {
+      testsupport::RemoveTree(Maker);
+      SetUp();
+    }
+  }
 }
 
 // A copy started from another folder (a tool run by hand) stays where it is; the
