@@ -6,15 +6,23 @@
 // after windows.h
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Files.h"
+#include "HeldFile.h"
 #include "InstallationLog.h"
+#include "MachineFolders.h"
 #include "RegistrySnapshot.h"
 #include "RestartState.h"
 #include "Screenshot.h"
 #include "UiDriver.h"
+#include "gui/WinHandles.h"
 #include "objects/UninstallRemoval.h"
+#include "support/Errors.h"
+#include "support/OSVersion.h"
+#include "support/WinFolders.h"
 
 namespace {
 
@@ -25,6 +33,28 @@ std::string BuiltProgram(const std::string& Name) {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   const std::string folder(path);
   return folder.substr(0, folder.find_last_of('\\') + 1) + Name;
+}
+
+const std::string kSharedDlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+void SetCount(const std::string& Name, DWORD Count) {
+  fw::TRegKeyHandle key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
+                            nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key.Get(), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Count), sizeof Count);
+}
+
+bool HasCount(const std::string& Name) {
+  return SHGetValueA(HKEY_LOCAL_MACHINE, kSharedDlls.c_str(), Name.c_str(), nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// Whether the next restart deletes Path.
+bool PendingDeletion(const std::string& Path) {
+  const std::vector<restart::TPendingRename> renames = restart::PendingRenames();
+  return std::any_of(renames.begin(), renames.end(), [&](const restart::TPendingRename& rename) {
+    return rename.Target.empty() && lstrcmpiA(rename.Source.c_str(), Path.c_str()) == 0;
+  });
 }
 
 bool KeyExists(const std::string& Key) {
@@ -143,12 +173,82 @@ HWND WaitForBox(DWORD Process, const std::string& Text) {
   return WaitForBoxStarting(Process, Text, nullptr, true);
 }
 
+// The colours of a Width x Height picture that Paint draws.
+template <typename TPaint>
+std::vector<DWORD> Pixels(int Width, int Height, const TPaint& Paint) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), Width, -Height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  fw::TMemoryDCHandle dc(CreateCompatibleDC(nullptr));
+  fw::TBitmapHandle bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dc || !bitmap) return {};
+  fw::TSelectObject selected(dc.Get(), bitmap.Get());
+  Paint(dc.Get());
+  GdiFlush();
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + Width * Height);
+  for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+// The standard icon a message box shows ("error", "question", "warning" or
+// "information"): the one that, drawn as the box draws it, matches what the screen shows
+// at the box's icon (its static control without text) best; empty when none matches.
+std::string ShownIcon(HWND Box) {
+  RECT at{};
+  for (const testsupport::TControlInfo& control : testsupport::ListControls(Box))
+    if (lstrcmpiA(control.ClassName.c_str(), "Static") == 0 && control.Text.empty() && control.Visible) at = control.Rect;
+  const int width = at.right - at.left, height = at.bottom - at.top;
+  if (width <= 0 || height <= 0 || width > 256 || height > 256) return std::string();
+  SetWindowPos(Box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(Box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  testsupport::PumpMessages(300);
+  const std::vector<DWORD> shown = Pixels(width, height, [&](HDC DC) {
+    fw::TWindowDC screen(nullptr);
+    BitBlt(DC, 0, 0, width, height, screen.Get(), at.left, at.top, SRCCOPY);
+  });
+  SetWindowPos(Box, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (shown.empty()) return std::string();
+  std::string best;
+  size_t bestMatches = shown.size() * 9 / 10;  // at least nine in ten pixels
+  for (const auto& [name, icon] : {std::pair{"error", IDI_ERROR}, std::pair{"question", IDI_QUESTION},
+                                   std::pair{"warning", IDI_WARNING}, std::pair{"information", IDI_INFORMATION}}) {
+    // On the box's background: the icon's corner is clear.
+    const std::vector<DWORD> drawn = Pixels(width, height, [&](HDC DC) {
+      fw::TBrushHandle background(CreateSolidBrush(RGB(GetBValue(shown[0]), GetGValue(shown[0]), GetRValue(shown[0]))));
+      const RECT all{0, 0, width, height};
+      FillRect(DC, &all, background.Get());
+      DrawIconEx(DC, 0, 0, LoadIconA(nullptr, icon), width, height, 0, nullptr, DI_NORMAL);
+    });
+    size_t matches = 0;
+    for (size_t i = 0; i < shown.size() && i < drawn.size(); ++i) matches += shown[i] == drawn[i] ? 1 : 0;
+    if (matches > bestMatches) {
+      best = name;
+      bestMatches = matches;
+    }
+  }
+  return best;
+}
+
+// Saves the uninstaller's box as Name.png and checks its caption and icon.
+void CheckBox(HWND Box, const std::string& Name, const std::string& Icon) {
+  testsupport::SaveWindowPng(Box, Name);
+  EXPECT_EQ(testsupport::ControlText(Box), "Uninstall") << Name;
+  EXPECT_EQ(ShownIcon(Box), Icon) << Name;
+}
+
 TEST_F(UninstallProgram, TheUserAnswersTheConfirmationBox) {
+  {
+    TStarted run("\"" + Program + "\"", "");
+    HWND box = WaitForBox(run.Id(), "Usage: uninstall.exe <product name>");
+    CheckBox(box, "usage", "error");
+    testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
+    EXPECT_EQ(run.ExitCode(), 2);
+  }
   const std::string question = "Remove " + Product + " and all of its components?";
   {
     TStarted run(Command(), "");
     HWND box = WaitForBox(run.Id(), question);
-    testsupport::SaveWindowPng(box, "confirmation");
+    CheckBox(box, "confirmation", "question");
     testsupport::Click(testsupport::RequireControl(box, {.Caption = "No"}));
     EXPECT_EQ(run.ExitCode(), 1);
     EXPECT_TRUE(NothingRemoved());
@@ -158,7 +258,7 @@ TEST_F(UninstallProgram, TheUserAnswersTheConfirmationBox) {
   testsupport::Click(testsupport::RequireControl(box, {.Caption = "Yes"}));
   ASSERT_TRUE(testsupport::WaitForWindowToGo(box, 20000));
   HWND done = WaitForBox(run.Id(), Product + " was removed.");
-  testsupport::SaveWindowPng(done, "removed");
+  CheckBox(done, "removed", "information");
   testsupport::Click(testsupport::RequireControl(done, {.Caption = "OK"}));
   EXPECT_EQ(run.ExitCode(), 0);
   EXPECT_TRUE(EverythingRemoved());
@@ -176,7 +276,7 @@ TEST_F(UninstallProgram, AReportOfAnyLengthFitsTheScreenAndTheWholeOfItIsKept) {
       WaitForBox(run.Id(), "Remove " + Product + " and all of its components?"), {.Caption = "Yes"}));
   std::string text;
   HWND done = WaitForBoxStarting(run.Id(), Product + " was removed, except for these items:", &text);
-  testsupport::SaveWindowPng(done, "long report");
+  CheckBox(done, "long report", "warning");
   RECT box{}, work{};
   GetWindowRect(done, &box);
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -238,6 +338,134 @@ TEST_F(UninstallProgram, AHostileLogGetsNoOtherProgramOrFolderRemoved) {
     EXPECT_EQ(testsupport::ReadFile(report), Product + " was removed.");
   }
   EXPECT_TRUE(EverythingRemoved());
+}
+
+// Files in use when the product is removed (its program held open by another program, a
+// library of it loaded by another): they go at the next restart, and so do the folders
+// they keep; the report and the exit code say that a restart finishes the removal. The
+// restart itself is played where nothing runs beside the test (uninstaller_restart).
+TEST_F(UninstallProgram, FilesInUseGoAtTheNextRestart) {
+  // The product's shared library in the system folder, which no other program uses.
+  const std::string shared = testsupport::SystemFolder() + "\\stavrel_shared_" + kPid + ".dll";
+  testsupport::TSavedRegistryValues counts(HKEY_LOCAL_MACHINE, "\\" + kSharedDlls, {shared});
+  testsupport::WriteFile(shared, "shared");
+  SetCount(shared, 1);
+  const std::string library = Folder + "\\lib\\probe.dll";
+  {
+    uninstall_tests::TInstallationLog log(Product);
+    log.LogFile(shared, true);
+    log.MakeFolder(Folder + "\\lib");
+    ASSERT_TRUE(CopyFileA(BuiltProgram("mark_library.dll").c_str(), library.c_str(), FALSE));
+    log.LogFile(library);
+  }
+  SetEnvironmentVariableA("STAVREL_MARKS", Scratch.Path().c_str());
+  fw::TModuleHandle loaded(LoadLibraryA(library.c_str()));
+  SetEnvironmentVariableA("STAVREL_MARKS", nullptr);
+  ASSERT_TRUE(loaded);
+  restart::THeldFile held(restart::HolderBesideProgram(), Folder + "\\tool.exe");
+
+  {
+    TStarted run(Command(), "");
+    HWND box = WaitForBox(run.Id(), "Remove " + Product + " and all of its components?");
+    testsupport::Click(testsupport::RequireControl(box, {.Caption = "Yes"}));
+    box = WaitForBox(run.Id(), "The shared file " + shared + " is no longer used by any program. Remove it?");
+    CheckBox(box, "shared file", "question");
+    testsupport::Click(testsupport::RequireControl(box, {.Caption = "Yes"}));
+    std::string text;
+    box = WaitForBoxStarting(run.Id(), Product + " was removed, except for these files in use", &text);
+    EXPECT_EQ(text, Product + " was removed, except for these files in use, which are deleted when the computer "
+                              "restarts:\r\n\r\n" +
+                        Folder + "\\tool.exe\r\n" + library + "\r\n\r\nRestart the computer to finish the removal.");
+    CheckBox(box, "files in use", "information");
+    testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
+    EXPECT_EQ(run.ExitCode(), 3010);
+  }
+  EXPECT_FALSE(KeyExists(Key));
+  EXPECT_FALSE(testsupport::FileExists(shared));
+  EXPECT_FALSE(HasCount(shared));
+  EXPECT_FALSE(testsupport::FolderExists(Folder + "\\data"));
+  // The files in use, then the folders they keep, go at the restart, in that order.
+  const std::vector<std::string> pending{Folder + "\\tool.exe", library, Folder + "\\lib", Folder, Maker};
+  std::vector<size_t> order;
+  const std::vector<restart::TPendingRename> renames = restart::PendingRenames();
+  for (const std::string& path : pending) {
+    const auto at = std::find_if(renames.begin(), renames.end(), [&](const restart::TPendingRename& rename) {
+      return rename.Target.empty() && lstrcmpiA(rename.Source.c_str(), path.c_str()) == 0;
+    });
+    ASSERT_NE(at, renames.end()) << path;
+    EXPECT_TRUE(testsupport::FileExists(path) || testsupport::FolderExists(path)) << path;
+    order.push_back(static_cast<size_t>(at - renames.begin()));
+  }
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+
+  held.Release();
+  loaded.Reset();
+  if (GetEnvironmentVariableA("STAVREL_RESTART_TEST", nullptr, 0) == 0) return;  // the leftovers go with the test
+  EXPECT_EQ(restart::RunToEnd("wineboot.exe -r", 120000), 0u);
+  EXPECT_TRUE(EverythingRemoved());
+}
+
+// Where a file in use cannot be left for the restart either, the product's entry stays,
+// and the uninstaller run again finishes the removal.
+TEST_F(UninstallProgram, WhatCannotBeLeftForTheRestartKeepsTheEntryForALaterRun) {
+  {
+    restart::THeldFile held(restart::HolderBesideProgram(), Folder + "\\tool.exe");
+    setup::TRemovalCalls calls;
+    calls.DeleteAtRestart = [](const std::string&) { return false; };
+    // As the product's uninstaller removes it, but for the restart.
+    const setup::TUninstallReport report = setup::UninstallProduct(Product, setup::MachineFolderRules(), Program, calls);
+    EXPECT_EQ(report.NotRemoved,
+              (std::vector<std::string>{
+                  Folder + "\\tool.exe (" + setup::SystemErrorText(ERROR_SHARING_VIOLATION) +
+                      " It cannot be left for the next restart either.)",
+                  Folder + " (not empty; kept)", Maker + " (not empty; kept)",
+                  "the uninstall entry HKEY_LOCAL_MACHINE\\" + Key +
+                      " (kept, so that the uninstaller can be run again to finish the removal)"}));
+    EXPECT_TRUE(report.AtRestart.empty());
+    EXPECT_TRUE(KeyExists(Key));
+    EXPECT_TRUE(testsupport::FileExists(Program));
+  }
+  const std::string report = Scratch / "report.txt";
+  TStarted run(Command(), report);
+  EXPECT_EQ(run.ExitCode(), 0) << testsupport::ReadFile(report);
+  EXPECT_TRUE(EverythingRemoved());
+}
+
+bool Windows98(setup::TWindowsVersion& Version) {
+  Version = setup::TWindowsVersion{1, 4, 10};
+  return true;
+}
+
+// Windows 9x deletes files in use through WININIT.INI's "Rename" section: each file its
+// own "NUL=" line, those already there kept.
+TEST_F(UninstallProgram, OnWindows9xFilesInUseAreNamedInWininit) {
+  const std::string ini = setup::GetWindowsDir() + "\\WININIT.INI";
+  const bool existed = testsupport::FileExists(ini);
+  std::string before(32767, '\0');
+  before.resize(GetPrivateProfileSectionA("Rename", before.data(), static_cast<DWORD>(before.size()), ini.c_str()));
+  const std::string library = Folder + "\\data\\readme.txt";
+  {
+    restart::THeldFile tool(restart::HolderBesideProgram(), Folder + "\\tool.exe");
+    restart::THeldFile readme(restart::HolderBesideProgram(), library);
+    const setup::TWindowsVersionQuery previous = setup::SetWindowsVersionQuery(Windows98);
+    const setup::TUninstallReport report = setup::UninstallProduct(Product, setup::MachineFolderRules());
+    setup::SetWindowsVersionQuery(previous);
+    EXPECT_EQ(report.AtRestart, (std::vector<std::string>{Folder + "\\tool.exe", library}));
+  }
+  std::string after(32767, '\0');
+  after.resize(GetPrivateProfileSectionA("Rename", after.data(), static_cast<DWORD>(after.size()), ini.c_str()));
+  const std::string added = "NUL=" + setup::ShortPathName(Folder + "\\tool.exe") + '\0' + "NUL=" +
+                            setup::ShortPathName(library) + '\0';
+  EXPECT_EQ(after, before + added);
+  if (!existed) {
+    DeleteFileA(ini.c_str());
+  } else if (before.empty()) {
+    WritePrivateProfileStringA("Rename", nullptr, nullptr, ini.c_str());
+  } else {
+    before.push_back('\0');
+    WritePrivateProfileSectionA("Rename", before.c_str(), ini.c_str());
+  }
+  EXPECT_FALSE(KeyExists(Key));
 }
 
 // Outside the folders the installation made, the running program goes only while it is
