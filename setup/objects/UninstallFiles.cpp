@@ -290,11 +290,13 @@ bool TFileRemoval::MoveOwnProgramAway() {
   char folder[MAX_PATH + 1], parked[MAX_PATH + 1];
   DWORD error = ERROR_PATH_NOT_FOUND;
   const DWORD length = GetTempPathA(sizeof folder, folder);
-  if (length > 0 && length < sizeof folder && GetTempFileNameA(folder, "uni", 0, parked) != 0) {
+  // The fresh name goes at the restart whatever stops the removal: with the program, or
+  // empty as it was made.
+  if (length > 0 && length < sizeof folder && GetTempFileNameA(folder, "uni", 0, parked) != 0 &&
+      LeaveForRestart(parked)) {
     Step("move " + program + " to " + parked);
     if (MoveFileExA(program.c_str(), parked, MOVEFILE_REPLACE_EXISTING)) {
       FParkedProgram = parked;
-      LeaveForRestart(FParkedProgram);
       return true;
     }
     error = GetLastError();

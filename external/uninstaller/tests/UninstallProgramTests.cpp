@@ -7,6 +7,8 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "gui/WinHandles.h"
 #include "objects/UninstallRemoval.h"
 #include "support/Errors.h"
+#include "support/RegistryLinks.h"
 #include "support/OSVersion.h"
 #include "support/WinFolders.h"
 
@@ -55,6 +58,20 @@ bool PendingDeletion(const std::string& Path) {
   return std::any_of(renames.begin(), renames.end(), [&](const restart::TPendingRename& rename) {
     return rename.Target.empty() && lstrcmpiA(rename.Source.c_str(), Path.c_str()) == 0;
   });
+}
+
+// Every count under SharedDLLs: its upper-case name and its data.
+std::map<std::string, std::string> Counts() {
+  std::map<std::string, std::string> counts;
+  fw::TRegKeyHandle key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return counts;
+  for (auto& [name, value] : setup::StoredValuesOf(key.Get(), 4096)) counts[fw::UpperCase(name)] = value.Data;
+  return counts;
+}
+
+bool UserKeyExists(const std::string& Key) {
+  fw::TRegKeyHandle key;
+  return RegOpenKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
 }
 
 bool KeyExists(const std::string& Key) {
@@ -466,6 +483,85 @@ TEST_F(UninstallProgram, OnWindows9xFilesInUseAreNamedInWininit) {
     WritePrivateProfileSectionA("Rename", before.c_str(), ini.c_str());
   }
   EXPECT_FALSE(KeyExists(Key));
+}
+
+// An uninstall stopped at any of its steps (as a kill stops it) and run again leaves
+// nothing of the product but empty folders the next restart deletes, and gives each shared
+// use back once: no other count changes. The product: the fixture's, a registered library,
+// a shared file another program uses too, a shared library in the system folder that only
+// it uses (asked about), a registry key of its own; its uninstaller stops at a given step.
+TEST_F(UninstallProgram, AnUninstallStoppedAtAnyStepFinishesWhenRunAgain) {
+  const std::string systemShared = testsupport::SystemFolder() + "\\stavrel_stopped_" + kPid + ".dll";
+  const std::string common = Scratch / "Common\\common.dll";
+  const std::string library = Folder + "\\probe.dll";
+  const std::string settings = "Software\\Stavrel Stopped " + kPid;
+  testsupport::TSavedRegistryValues savedCounts(HKEY_LOCAL_MACHINE, "\\" + kSharedDlls, {systemShared, common});
+  testsupport::TSavedRegistryTree savedSettings(HKEY_CURRENT_USER, "\\" + settings);
+  std::map<std::string, std::string> expectedCounts = Counts();
+  expectedCounts[fw::UpperCase(common)] = std::string("\1\0\0\0", 4);
+  testsupport::WriteFile(common, "common");
+  // The library's unregistration leaves its mark outside the product.
+  SetEnvironmentVariableA("STAVREL_MARKS", Scratch.Path().c_str());
+  const auto install = [&] {
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, Key.c_str());
+    restart::CancelPendingRenamesBelow(Maker);
+    testsupport::RemoveTree(Maker);
+    SetUp();
+    ASSERT_TRUE(CopyFileA(BuiltProgram("uninstall_stopped.exe").c_str(), Program.c_str(), FALSE));
+    uninstall_tests::TInstallationLog log(Product);
+    log.LogFile(Program);
+    ASSERT_TRUE(CopyFileA(BuiltProgram("mark_library.dll").c_str(), library.c_str(), FALSE));
+    log.LogActiveX(library, setup::TActiveXKind::Library);
+    testsupport::WriteFile(systemShared, "shared");
+    SetCount(systemShared, 1);
+    log.LogFile(systemShared, true);
+    SetCount(common, 2);
+    log.LogFile(common, true);
+    log.WriteUserKey(settings + "\\Options", {{"Path", Folder}, {"Mode", "fast"}});
+  };
+  const auto nothingLeft = [&] {
+    EXPECT_FALSE(KeyExists(Key));
+    for (const std::string& file : {Folder + "\\tool.exe", Folder + "\\data\\readme.txt", Program, library, systemShared})
+      EXPECT_FALSE(testsupport::FileExists(file)) << file;
+    for (const std::string& folder : {Folder + "\\data", Folder, Maker})
+      EXPECT_TRUE(!testsupport::FolderExists(folder) || PendingDeletion(folder)) << folder;
+    EXPECT_FALSE(UserKeyExists(settings));
+    EXPECT_TRUE(testsupport::FileExists(common));
+    EXPECT_TRUE(testsupport::FileExists(Scratch / "mine.txt"));
+    EXPECT_EQ(Counts(), expectedCounts);
+  };
+  int step = 1;
+  for (;; ++step) {
+    SCOPED_TRACE("stopped before step " + std::to_string(step));
+    install();
+    SetEnvironmentVariableA("STAVREL_STOP_AT_STEP", std::to_string(step).c_str());
+    long code = 0;
+    {
+      TStarted run(Command(), "");
+      code = run.ExitCode();
+    }
+    SetEnvironmentVariableA("STAVREL_STOP_AT_STEP", nullptr);
+    if (code != 9) {
+      EXPECT_EQ(code, 0) << "ran through";
+      nothingLeft();
+      break;
+    }
+    // Run again as a user does, from Add/Remove Programs; an entry whose program is gone
+    // is taken off the list, as Windows offers then.
+    if (KeyExists(Key) && testsupport::FileExists(Program)) {
+      TStarted again(Command(), "");
+      EXPECT_EQ(again.ExitCode(), 0);
+    } else {
+      SHDeleteKeyA(HKEY_LOCAL_MACHINE, Key.c_str());
+    }
+    nothingLeft();
+    if (::testing::Test::HasFailure()) break;
+  }
+  SetEnvironmentVariableA("STAVREL_MARKS", nullptr);
+  std::printf("the removal took %d steps\n", step - 1);
+  EXPECT_GT(step, 15);
+  DeleteFileA(systemShared.c_str());
+  restart::CancelPendingRenamesBelow(Maker);
 }
 
 // Outside the folders the installation made, the running program goes only while it is
