@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/WinHandles.h"
 #include "objects/UninstallRemoval.h"
 #include "objects/UninstallReportText.h"
 
@@ -46,18 +47,15 @@ setup::TReportLimits ScreenLimits() {
   metrics.cbSize = sizeof metrics;
   LONG lineHeight = 16, charWidth = 8;
   if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontIndirectA(&metrics.lfMessageFont);
-    HGDIOBJ old = SelectObject(screen, font);
+    const fw::TWindowDC screen(nullptr);
+    const fw::TFontHandle font(CreateFontIndirectA(&metrics.lfMessageFont));
+    const fw::TSelectObject selected(screen.Get(), font.Get());
     TEXTMETRICA text{};
-    if (GetTextMetricsA(screen, &text)) {
+    if (GetTextMetricsA(screen.Get(), &text)) {
       lineHeight = 2 * (text.tmHeight + text.tmExternalLeading);
       // Paths hold many capitals, wider than the average letter.
       charWidth = text.tmAveCharWidth + (text.tmAveCharWidth + 3) / 4;
     }
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
   }
   const LONG height = (work.bottom - work.top) * 2 / 3, width = (work.right - work.left) * 2 / 3;
   setup::TReportLimits limits;

@@ -266,6 +266,11 @@ void TFileRemoval::RemoveMadeFolders() {
       case THolds::Nothing:
         Step("delete the folder " + folder->Path);
         if (opened.Delete(error)) continue;
+        // Empty, but in use (some program's current folder): it goes at the restart.
+        if (LeaveForRestart(folder->Path)) {
+          FAtRestart.push_back(folder->Path);
+          continue;
+        }
         break;
       case THolds::OnlyLeaving:
         if (!FOwnProgramFinal.empty() && holdsOwnProgram) {
