@@ -9,7 +9,6 @@
 // those left holding only files that go at the restart go at the restart too.
 #pragma once
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>

@@ -282,35 +282,41 @@ TEST_F(UninstallProgram, TheUserAnswersTheConfirmationBox) {
 }
 
 TEST_F(UninstallProgram, AReportOfAnyLengthFitsTheScreenAndTheWholeOfItIsKept) {
-  // A 32 KiB entry and hundreds of others that stay.
+  // A 32 KiB entry alone, then with hundreds of others that stay: the box shows less than
+  // the whole report either way.
   const std::string huge = "C:\\" + std::string(32 * 1024, 'x');
-  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\Files", "File100", huge);
-  for (int n = 101; n < 400; ++n)
-    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\Files", "File" + std::to_string(n),
-                                   "relative\\file" + std::to_string(n) + ".txt");
-  TStarted run(Command(), "");
-  testsupport::Click(testsupport::RequireControl(
-      WaitForBox(run.Id(), "Remove " + Product + " and all of its components?"), {.Caption = "Yes"}));
-  std::string text;
-  HWND done = WaitForBoxStarting(run.Id(), Product + " was removed, except for these items:", &text);
-  CheckBox(done, "long report", "warning");
-  RECT box{}, work{};
-  GetWindowRect(done, &box);
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  EXPECT_LE(box.right - box.left, work.right - work.left);
-  EXPECT_LE(box.bottom - box.top, work.bottom - work.top);
-  // What does not fit is counted, and the whole report is in the file the box names.
-  const std::string named = "The whole report is in:\r\n";
-  const size_t at = text.find(named);
-  ASSERT_NE(at, std::string::npos) << text;
-  const std::string file = text.substr(at + named.size());
-  EXPECT_NE(testsupport::ReadFile(file).find(huge + " (not a plain full path of a file)"), std::string::npos);
-  EXPECT_NE(testsupport::ReadFile(file).find("relative\\file399.txt (not a plain full path of a file)"),
-            std::string::npos);
-  DeleteFileA(file.c_str());
-  testsupport::Click(testsupport::RequireControl(done, {.Caption = "OK"}));
-  EXPECT_EQ(run.ExitCode(), 3) << "something stayed";
-  EXPECT_TRUE(EverythingRemoved());
+  for (const bool many : {false, true}) {
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\Files", "File100", huge);
+    for (int n = 101; many && n < 400; ++n)
+      testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\Files", "File" + std::to_string(n),
+                                     "relative\\file" + std::to_string(n) + ".txt");
+    TStarted run(Command(), "");
+    testsupport::Click(testsupport::RequireControl(
+        WaitForBox(run.Id(), "Remove " + Product + " and all of its components?"), {.Caption = "Yes"}));
+    std::string text;
+    HWND done = WaitForBoxStarting(run.Id(), Product + " was removed, except for these items:", &text);
+    CheckBox(done, many ? "long report" : "long line", "warning");
+    RECT box{}, work{};
+    GetWindowRect(done, &box);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(box.right - box.left, work.right - work.left);
+    EXPECT_LE(box.bottom - box.top, work.bottom - work.top);
+    // What does not fit is cut or counted, and the whole report is in the file the box names.
+    EXPECT_EQ(text.find(" more\r\n") != std::string::npos, many) << text;
+    const std::string named = "The whole report is in:\r\n";
+    const size_t at = text.find(named);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string file = text.substr(at + named.size());
+    EXPECT_NE(testsupport::ReadFile(file).find(huge + " (not a plain full path of a file)"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(file).find("relative\\file399.txt (not a plain full path of a file)") !=
+                  std::string::npos,
+              many);
+    DeleteFileA(file.c_str());
+    testsupport::Click(testsupport::RequireControl(done, {.Caption = "OK"}));
+    EXPECT_EQ(run.ExitCode(), 3) << "something stayed";
+    EXPECT_TRUE(EverythingRemoved());
+    SetUp();
+  }
 }
 
 TEST_F(UninstallProgram, AHostileLogGetsNoOtherProgramOrFolderRemoved) {
