@@ -1,5 +1,5 @@
 // uninstall.exe <product name>: removes the product as its uninstall log says and tells
-// the user what it could not remove. When the environment names a report file in
+// the user what it could not remove and what goes at the next restart. When the environment names a report file in
 // STAVREL_UNINSTALL_REPORT, nothing is asked or shown: the report goes to that file.
 // Started by the product's uninstall command, the program leaves its folder as well.
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/WinHandles.h"
 #include "objects/UninstallRemoval.h"
 #include "objects/UninstallReportText.h"
 
@@ -46,18 +47,15 @@ setup::TReportLimits ScreenLimits() {
   metrics.cbSize = sizeof metrics;
   LONG lineHeight = 16, charWidth = 8;
   if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontIndirectA(&metrics.lfMessageFont);
-    HGDIOBJ old = SelectObject(screen, font);
+    const fw::TWindowDC screen(nullptr);
+    const fw::TFontHandle font(CreateFontIndirectA(&metrics.lfMessageFont));
+    const fw::TSelectObject selected(screen.Get(), font.Get());
     TEXTMETRICA text{};
-    if (GetTextMetricsA(screen, &text)) {
+    if (GetTextMetricsA(screen.Get(), &text)) {
       lineHeight = 2 * (text.tmHeight + text.tmExternalLeading);
       // Paths hold many capitals, wider than the average letter.
       charWidth = text.tmAveCharWidth + (text.tmAveCharWidth + 3) / 4;
     }
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
   }
   const LONG height = (work.bottom - work.top) * 2 / 3, width = (work.right - work.left) * 2 / 3;
   setup::TReportLimits limits;
@@ -74,8 +72,8 @@ bool WriteText(const std::string& Path, const std::string& Text) {
   return std::fclose(file) == 0 && written;
 }
 
-// The file in the temporary folder that keeps a report too long for the box; empty when
-// it cannot be written.
+// The file in the temporary folder that keeps the whole report when the box shows less
+// than all of it; empty when it cannot be written.
 std::string SavedFullReport(const std::string& Product, const std::string& Text) {
   char folder[MAX_PATH + 1];
   const DWORD length = GetTempPathA(sizeof folder, folder);
@@ -91,6 +89,13 @@ std::string ReportFile() {
   char buffer[MAX_PATH + 1];
   DWORD length = GetEnvironmentVariableA("STAVREL_UNINSTALL_REPORT", buffer, sizeof buffer);
   return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
+// 0 when everything went, 3010 when what is left goes at the next restart, 3 when
+// something stays or nothing was recorded.
+int ExitCodeOf(const setup::TUninstallReport& Report) {
+  if (!Report.Found || !Report.NotRemoved.empty()) return 3;
+  return Report.AtRestart.empty() ? 0 : 3010;
 }
 
 }  // namespace
@@ -109,25 +114,25 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return 1;
   // A shared file that no program uses any more leaves the system folder only when the
   // user says so, as Windows asks it; in report mode it stays.
-  setup::TSharedFileQuestion removeShared;
+  setup::TRemovalCalls calls;
   if (!quiet)
-    removeShared = [caption](const std::string& Path) {
+    calls.RemoveShared = [caption](const std::string& Path) {
       return MessageBoxA(nullptr, ("The shared file " + Path + " is no longer used by any program. Remove it?").c_str(),
                          caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
-  setup::TUninstallReport report =
-      setup::UninstallProduct(product, setup::MachineFolderRules(), OwnProgram(), removeShared);
-  const int exitCode = report.Found && report.NotRemoved.empty() ? 0 : 3;
-  // The report file holds every line whole; so does the file a box names when not all of
-  // them fit it.
-  const std::string full = setup::UninstallReportText(product, report.Found, report.NotRemoved);
+  const setup::TUninstallReport report =
+      setup::UninstallProduct(product, setup::MachineFolderRules(), OwnProgram(), calls);
+  const int exitCode = ExitCodeOf(report);
+  // The report file holds every line whole; so does the file a box names when it shows
+  // less than all of the report.
+  const std::string full = setup::UninstallReportText(product, report);
   if (quiet) {
     WriteText(reportFile, full);
   } else {
     const setup::TReportLimits limits = ScreenLimits();
-    const std::string fullList = report.NotRemoved.size() > limits.MaxLines ? SavedFullReport(product, full) : "";
-    const std::string text = setup::UninstallReportText(product, report.Found, report.NotRemoved, limits, fullList);
-    MessageBoxA(nullptr, text.c_str(), caption, MB_OK | (exitCode == 0 ? MB_ICONINFORMATION : MB_ICONWARNING));
+    const std::string fullList = setup::ReportFits(report, limits) ? "" : SavedFullReport(product, full);
+    const std::string text = setup::UninstallReportText(product, report, limits, fullList);
+    MessageBoxA(nullptr, text.c_str(), caption, MB_OK | (exitCode == 3 ? MB_ICONWARNING : MB_ICONINFORMATION));
   }
   return exitCode;
 }

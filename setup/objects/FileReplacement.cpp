@@ -10,6 +10,7 @@
 #include "archive/ArchiveText.h"
 #include "archive/FileSystem.h"
 #include "gui/WinHandles.h"
+#include "support/OSVersion.h"
 #include "support/PathStrings.h"
 #include "support/RegistryLinks.h"
 #include "support/WinFolders.h"
@@ -37,8 +38,39 @@ std::string FreeNumberedName(const std::string& Folder, const std::string& Name)
   throw IECustomInstallFile("Cannot find a free name beside %s in %s", Name, Folder);
 }
 
+namespace {
+
+std::string WininitFile() {
+  return AddTrailingBackslash(GetWindowsDir()) + "WININIT.INI";
+}
+
+bool IsWindows9x() {
+  try {
+    const TOSVerType os = GetOSVersion();
+    return os == oswin95 || os == oswin98 || os == oswinME;
+  } catch (const fw::Exception&) {
+    return false;
+  }
+}
+
+// Adds "NUL=<short path>" to WININIT.INI's "Rename" section. The section is written whole
+// again: every deletion is named "NUL", and a single value written by its name would
+// replace the deletion already there.
+bool AddWininitDeletion(const std::string& Path) {
+  const std::string ini = WininitFile();
+  std::string section(32767, '\0');
+  const DWORD length =
+      GetPrivateProfileSectionA("Rename", section.data(), static_cast<DWORD>(section.size()), ini.c_str());
+  if (length >= section.size() - 2) return false;  // not read whole
+  section.resize(length);
+  section += "NUL=" + ShortPathName(Path) + '\0' + '\0';
+  return WritePrivateProfileSectionA("Rename", section.c_str(), ini.c_str()) != 0;
+}
+
+}  // namespace
+
 bool ScheduleRenameInWininit(const std::string& NewPath, const std::string& Target) {
-  std::string ini = AddTrailingBackslash(GetWindowsDir()) + "WININIT.INI";
+  std::string ini = WininitFile();
   return WritePrivateProfileStringA("Rename", ShortPathName(Target).c_str(), ShortPathName(NewPath).c_str(),
                                     ini.c_str()) != 0;
 }
@@ -114,6 +146,15 @@ bool CancelWininitRename(const std::string& Ini, const std::string& Target, cons
   GetPrivateProfileStringA("Rename", Target.c_str(), "", value, sizeof value, Ini.c_str());
   if (!fw::SameText(value, NewFile)) return true;
   return WritePrivateProfileStringA("Rename", Target.c_str(), nullptr, Ini.c_str()) != 0;
+bool ScheduleDeletionAtRestart(const std::string& Path) {
+  if (!IsWindows9x()) return MoveFileExA(Path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+  const DWORD attributes = GetFileAttributesA(Path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  try {
+    return AddWininitDeletion(Path);
+  } catch (const fw::Exception&) {
+    return false;  // no Windows folder to hold the file
+  }
 }
 
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target) {

@@ -28,6 +28,12 @@ bool CancelRestartMove(const std::string& NewPath, uint32_t& Error);
 // Takes back the [Rename] line of the INI file Ini that names Target (short) with the new
 // file NewFile (short), while it still does; false when it cannot be written.
 bool CancelWininitRename(const std::string& Ini, const std::string& Target, const std::string& NewFile);
+// Has Path deleted at the next start: on Windows 9x a "NUL=" line (short name) added to
+// WININIT.INI's "Rename" section beside the lines there, which all stay; on the NT family
+// MoveFileExA with MOVEFILE_DELAY_UNTIL_REBOOT, which deletes a folder only when it is
+// empty by then (Windows 9x deletes no folder: false for one). False when it cannot be
+// registered.
+bool ScheduleDeletionAtRestart(const std::string& Path);
 // The fallback: a batch file in the temporary folder that erases the target and moves
 // the new file over it (quoted short paths). Returns the batch file's path.
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target);

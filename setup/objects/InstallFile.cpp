@@ -774,10 +774,10 @@ void TCustomInstallFile::CheckInstalledFilePresent() const {
 
 void TCustomInstallFile::RegisterActiveX() {
   switch (ActiveXKind()) {
-    case kActiveXServer:
+    case TActiveXKind::Server:
       RegisterActiveXServer();
       break;
-    case kActiveXTypeLibrary:
+    case TActiveXKind::TypeLibrary:
       RegisterTypeLibrary();
       break;
     default:
@@ -845,7 +845,7 @@ void TCustomInstallFile::CompressorNewDisk(TQnlkCompress* Sender, int DiskNumber
 
 // --- uninstall log -------------------------------------------------------------------
 
-char TCustomInstallFile::ActiveXKind() const {
+TActiveXKind TCustomInstallFile::ActiveXKind() const {
   return ActiveXKindOfName(FFileName);
 }
 

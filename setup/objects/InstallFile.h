@@ -123,7 +123,7 @@ class TCustomInstallFile : public TFileRelated {
   // it too); true when the product holds a use of it after this run.
   bool HoldSharedUse();
   // The kind of the file's "ActiveX" log entry.
-  char ActiveXKind() const;
+  TActiveXKind ActiveXKind() const;
 
   std::string GetSourceFileName() const;
   std::string GetDestFileName() const;

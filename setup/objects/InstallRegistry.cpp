@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <limits>
 #include <set>
 
 #include "InstallEngine.h"
@@ -197,23 +196,16 @@ void TCustomInstallRegistry::WriteUninstallInfo(const std::string& Key) {
   // it); this run's entries join it, and what that run made stays made.
   const TUninstallLog log = ReadUninstallLog(Key);
   const TLoggedRegistryKey* earlier = nullptr;
-  std::set<std::string> records;  // upper case
-  for (const TLoggedRegistryKey& logged : log.RegistryKeys) {
-    records.insert(fw::UpperCase(logged.Entry));
+  for (const TLoggedRegistryKey& logged : log.RegistryKeys)
     if (earlier == nullptr && logged.Root == root && fw::SameText(logged.Key, path)) earlier = &logged;
-  }
   std::string entryKey;
   if (earlier != nullptr) {
     entryKey = logKey + "\\" + earlier->Entry;
   } else {
-    int count = 0;
-    auto counted = log.ListCounts.find(fw::UpperCase(kRegistryKeysLogKey));
-    if (counted == log.ListCounts.end() || !fw::TryStrToInt(counted->second, count) || count < 0 ||
-        count == std::numeric_limits<int>::max())
-      count = 0;
-    int number = count + 1;
-    // A count that fell behind its records (or was damaged) does not overwrite one of them.
-    while (records.count("REGISTRYKEY" + std::to_string(number)) != 0) ++number;
+    // After the highest record, whatever the count says: a record is never written over.
+    const int32_t number = NextLogEntryNumber(log.LastEntries, kRegistryKeysLogKey);
+    if (number == 0)
+      throw EIRCannotWriteValue(fw::Format("Cannot log the registry key %s for the uninstaller under %s", path, logKey));
     WriteRegString(hkLocalMachine, logKey, kLogCountValue, std::to_string(number));
     entryKey = logKey + "\\RegistryKey" + std::to_string(number);
     WriteRegString(hkLocalMachine, entryKey, "Key", path);

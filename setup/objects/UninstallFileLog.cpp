@@ -18,7 +18,9 @@ namespace setup {
 
 namespace {
 
-std::string ActiveXEntry(const std::string& Path, char Kind) { return Path + ";" + std::string(1, Kind); }
+std::string ActiveXEntry(const std::string& Path, TActiveXKind Kind) {
+  return Path + ";" + std::string(1, ActiveXKindChar(Kind));
+}
 
 // The run's log when the engine keeps one for UninstallKey while it installs.
 TUninstallFileLog* RunLogFor(const std::string& UninstallKey) {
@@ -64,13 +66,13 @@ TUninstallFileLog::TUninstallFileLog(std::string UninstallKey) : FUninstallKey(s
   for (const std::string& file : log.Files) FFiles.insert(fw::UpperCase(file));
   for (const TLoggedActiveX& entry : log.ActiveX) FActiveX.insert(fw::UpperCase(entry.Entry));
   FRecords = std::move(log.FileRecords);
-  FCounts = std::move(log.ListCounts);
+  FLastEntries = std::move(log.LastEntries);
 }
 
 bool TUninstallFileLog::IsLogged(const std::string& Path) const {
   const std::string path = fw::UpperCase(Path);
   if (FFiles.count(path) != 0) return true;
-  for (char kind : {kActiveXLibrary, kActiveXServer, kActiveXTypeLibrary})
+  for (TActiveXKind kind : {TActiveXKind::Library, TActiveXKind::Server, TActiveXKind::TypeLibrary})
     if (FActiveX.count(ActiveXEntry(path, kind)) != 0) return true;
   return false;
 }
@@ -81,18 +83,9 @@ bool TUninstallFileLog::IsCountedShared(const std::string& Path) const {
 }
 
 bool TUninstallFileLog::TryLog(const std::string& List, const std::string& Value) {
-  // The count is read once per list; the run's own entries follow it in memory.
-  const std::string list = fw::UpperCase(List);
-  int number = 0;
-  if (auto next = FNextNumbers.find(list); next != FNextNumbers.end()) {
-    number = next->second;
-  } else {
-    auto count = FCounts.find(list);
-    int stored = 0;
-    if (count != FCounts.end() && (!fw::TryStrToInt(count->second, stored) || stored < 0 || stored == INT32_MAX))
-      return false;  // a damaged count: the next list takes the entry
-    number = stored + 1;
-  }
+  // The lists are read once; the run's own entries follow them in memory.
+  const int32_t number = NextLogEntryNumber(FLastEntries, List);
+  if (number == 0) return false;  // full: the next list takes the entry
   TqnlkRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
   try {
@@ -102,7 +95,7 @@ bool TUninstallFileLog::TryLog(const std::string& List, const std::string& Value
   } catch (const fw::Exception&) {
     return false;
   }
-  FNextNumbers[list] = number + 1;
+  FLastEntries[fw::UpperCase(List)] = number;
   return true;
 }
 
@@ -154,7 +147,7 @@ void TUninstallFileLog::LogFile(const std::string& Path, const TLoggedWrite& Wri
   LogMadeFolders(Path);
 }
 
-void TUninstallFileLog::LogActiveX(const std::string& Path, char Kind, const TLoggedWrite& Written) {
+void TUninstallFileLog::LogActiveX(const std::string& Path, TActiveXKind Kind, const TLoggedWrite& Written) {
   const std::string entry = ActiveXEntry(Path, Kind);
   const std::string upper = fw::UpperCase(entry);
   if (FActiveX.count(upper) == 0) {
@@ -192,7 +185,8 @@ void LogInstalledFile(const std::string& UninstallKey, const std::string& Path, 
   TUninstallFileLog(UninstallKey).LogFile(Path, Written);
 }
 
-void LogActiveXFile(const std::string& UninstallKey, const std::string& Path, char Kind, const TLoggedWrite& Written) {
+void LogActiveXFile(const std::string& UninstallKey, const std::string& Path, TActiveXKind Kind,
+                   const TLoggedWrite& Written) {
   if (TUninstallFileLog* log = RunLogFor(UninstallKey)) return log->LogActiveX(Path, Kind, Written);
   TUninstallFileLog(UninstallKey).LogActiveX(Path, Kind, Written);
 }

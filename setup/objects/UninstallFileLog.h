@@ -44,21 +44,22 @@ class TUninstallFileLog {
   // path an earlier version of the setup logged, which recorded no such thing, its being
   // logged (that version logged a file counted as shared only once it had counted it).
   bool IsCountedShared(const std::string& Path) const;
-  // Logs Path as the next "File<n>" in Files, trying the numbered subkeys when one cannot
-  // take it; raises IECustomInstallFile when none of them can. A path the "Files" lists
+  // Logs Path as the next "File<n>" in Files (after the highest entry there, whatever
+  // its count says: an entry is never written over), trying the numbered subkeys when one
+  // cannot take it; raises IECustomInstallFile when none of them can. A path the "Files" lists
   // name already is not logged again. Its record and the folders this run made for it
   // are logged in any case.
   void LogFile(const std::string& Path, const TLoggedWrite& Written);
   // Logs "Path;Kind" as the next "File<n>" in ActiveX, unless it is there; then as
   // LogFile.
-  void LogActiveX(const std::string& Path, char Kind, const TLoggedWrite& Written);
+  void LogActiveX(const std::string& Path, TActiveXKind Kind, const TLoggedWrite& Written);
   // Folder is about to be made: the levels of it that are missing are made by this run.
   // They are logged once a file below them is.
   void NoteFolderToMake(const std::string& Folder);
 
  private:
-  // Writes Value as the next "File<n>" of the list List (a subkey of the product's key)
-  // and counts it; false when the subkey cannot take it.
+  // Writes Value as the "File<n>" after the highest of the list List (a subkey of the
+  // product's key) and counts it; false when the subkey cannot take it.
   bool TryLog(const std::string& List, const std::string& Value);
   void LogRecord(const std::string& Path, const TLoggedWrite& Written);
   void LogMadeFolders(const std::string& Path);
@@ -67,8 +68,7 @@ class TUninstallFileLog {
   std::set<std::string> FFiles;    // upper-case paths the "Files" lists name
   std::set<std::string> FActiveX;  // upper-case "path;kind" entries of "ActiveX"
   std::map<std::string, TFileRecord> FRecords;  // by upper-case path
-  std::map<std::string, std::string> FCounts;   // "Entries" texts by upper-case list name
-  std::map<std::string, int> FNextNumbers;      // by upper-case list name: the number its next entry takes
+  TLastEntries FLastEntries;                    // of the lists, with this run's entries
   std::map<std::string, std::string> FMadeFolders;  // by upper case: folders this run made, not yet logged
   std::set<std::string> FFoldersThere;              // upper case: folders found there or made
 };
@@ -76,7 +76,8 @@ class TUninstallFileLog {
 // The same through the run's log when the engine keeps one for UninstallKey, else through
 // a log read for the call.
 void LogInstalledFile(const std::string& UninstallKey, const std::string& Path, const TLoggedWrite& Written);
-void LogActiveXFile(const std::string& UninstallKey, const std::string& Path, char Kind, const TLoggedWrite& Written);
+void LogActiveXFile(const std::string& UninstallKey, const std::string& Path, TActiveXKind Kind,
+                   const TLoggedWrite& Written);
 bool IsFileLogged(const std::string& UninstallKey, const std::string& Path);
 bool IsSharedCountLogged(const std::string& UninstallKey, const std::string& Path);
 

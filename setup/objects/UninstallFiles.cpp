@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "FileRegistration.h"
+#include "FileReplacement.h"
 #include "UninstallRegistration.h"
 #include "support/Errors.h"
-#include "support/FileHandles.h"
+#include "support/RegistryLinks.h"
 #include "support/RegistryObject.h"
 
 namespace setup {
@@ -19,38 +19,36 @@ size_t Depth(const std::string& Path) {
   return static_cast<size_t>(std::count(Path.begin(), Path.end(), '\\'));
 }
 
-bool IsEmptyFolder(const std::string& Folder) {
+// The names of what Folder holds; false when it cannot be listed.
+bool FolderEntries(const std::string& Folder, std::vector<std::string>& Names) {
   WIN32_FIND_DATAA found;
   fw::TFindHandle find(FindFirstFileA((Folder + "\\*").c_str(), &found));
   if (!find) return false;
   do {
     const std::string name = found.cFileName;
-    if (name != "." && name != "..") return false;
+    if (name != "." && name != "..") Names.push_back(name);
   } while (FindNextFileA(find.Get(), &found));
   return true;
 }
 
-// Whether the file is still one of the contents the record names.
-bool IsRecordedContent(const THeldFile& Held, const TFileRecord& Record) {
-  TFileIdentity now;
-  return Held.ReadIdentity(now) && std::find(Record.Contents.begin(), Record.Contents.end(), now) != Record.Contents.end();
-}
-
-// A path the rules let go, by itself and by its final path.
-bool MayDelete(const TFolderRules& Rules, const std::string& Path, const std::string& Final) {
-  std::string checked;
-  return Rules.MayDeleteFile(Path) && NormalizePath(Final, checked) && Rules.MayDeleteFile(Final);
+bool IsMissingError(DWORD Error) {
+  return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace
 
-TFileRemoval::TFileRemoval(const TFolderRules& Rules, const TSharedFileQuestion& RemoveShared,
-                           std::string RunningProgram, std::string OwnProgram, std::vector<std::string>& NotRemoved)
-    : FRoutes(Rules),
-      FRemoveShared(RemoveShared),
-      FRunningProgram(RunningProgram.empty() ? std::string() : LongPath(RunningProgram)),
+TFileRemoval::TFileRemoval(const TFolderRules& Rules, const TRemovalCalls& Calls, std::string UninstallKey,
+                           const std::string& RunningProgram, std::string OwnProgram,
+                           std::vector<std::string>& NotRemoved, std::vector<std::string>& AtRestart)
+    : FContext(Rules),
+      FCalls(Calls),
+      FUninstallKey(std::move(UninstallKey)),
       FOwnProgram(std::move(OwnProgram)),
-      FNotRemoved(NotRemoved) {}
+      FNotRemoved(NotRemoved),
+      FAtRestart(AtRestart) {
+  FContext.RunningProgram = RunningProgram.empty() ? std::string() : LongPath(RunningProgram);
+  FContext.RunningProgramNamed = !FOwnProgram.empty();
+}
 
 void TFileRemoval::FindMadeFolders(const TUninstallLog& Log) {
   for (const TMadeFolder& made : Log.MadeFolders) {
@@ -68,24 +66,34 @@ void TFileRemoval::FindMadeFolders(const TUninstallLog& Log) {
     const std::string& final = opened.FinalPath();
     // A folder Windows or every program keeps is never the installation's, whatever the
     // log says.
-    if (!FRoutes.Rules().MayRemoveFolder(path) || !NormalizePath(final, checked) ||
-        !FRoutes.Rules().MayRemoveFolder(final)) {
+    const TFolderRules& rules = FContext.Routes.Rules();
+    if (!rules.MayRemoveFolder(path) || !NormalizePath(final, checked) || !rules.MayRemoveFolder(final)) {
       NotRemoved(path + " (a folder of Windows, of the user or of every program; kept)");
       continue;
     }
-    if (!opened.IsFolder() || opened.IsLink() || !FRoutes.Direct(path, opened) || opened.Id() != made.Id) {
+    if (!opened.IsFolder() || opened.IsLink() || !FContext.Routes.Direct(path, opened) || opened.Id() != made.Id) {
       FChangedFolders.push_back(path);
       continue;
     }
-    FMadeFolders[fw::UpperCase(final)] = {final, made.Id};
+    FContext.MadeFolders[fw::UpperCase(final)] = {final, made.Id};
   }
 }
 
-bool TFileRemoval::InMadeFolder(const std::string& Final) const {
-  if (FMadeFolders.empty()) return false;
-  for (std::string folder = ParentFolder(Final); !folder.empty(); folder = ParentFolder(folder))
-    if (FMadeFolders.count(fw::UpperCase(folder)) != 0) return true;
-  return false;
+bool TFileRemoval::OwnProgramMayGo(const TUninstallLog& Log) {
+  bool own = false;
+  if (!FOwnProgram.empty()) {
+    TOpenedEntry opened(FOwnProgram);
+    own = opened.Opened() && !opened.IsFolder() && !opened.IsLink() && FContext.Routes.Direct(FOwnProgram, opened) &&
+          !FContext.WindowsFiles.IsWindowsFile(opened.FinalPath());
+    if (own && !FContext.InMadeFolder(opened.FinalPath())) {
+      const TFileRecord* record = Log.RecordOf(FOwnProgram);
+      const THeldFile held(FOwnProgram);
+      own = record != nullptr && held.Held() && IsRecordedContent(held, *record);
+    }
+    if (own) FOwnProgramFinal = opened.FinalPath();
+  }
+  FContext.RunningProgramGoes = own;
+  return own;
 }
 
 void TFileRemoval::RemoveFiles(const TUninstallLog& Log) {
@@ -100,128 +108,110 @@ void TFileRemoval::RemoveFiles(const TUninstallLog& Log) {
       NotRemoved(entry.Entry + " (not the registration an installation logs for such a file)");
       continue;
     }
-    JudgeAndDelete(entry.Path, Log.RecordOf(entry.Path), entry.Kind);
+    RemoveFile(entry.Path, Log.RecordOf(entry.Path), entry.Kind);
   }
-  for (const std::string& file : Log.Files) JudgeAndDelete(file, Log.RecordOf(file), 0);
+  for (const std::string& file : Log.Files) RemoveFile(file, Log.RecordOf(file), std::nullopt);
 }
 
-void TFileRemoval::JudgeAndDelete(const std::string& Logged, const TFileRecord* Record, char Kind) {
-  std::string checked;
-  if (!NormalizePath(Logged, checked)) {
-    NotRemoved(Logged + " (not a plain full path of a file)");
+void TFileRemoval::RemoveFile(const std::string& Logged, const TFileRecord* Record,
+                              std::optional<TActiveXKind> Registration) {
+  TLoggedFile file(FContext, Logged, Record, Registration);
+  const TFileVerdict verdict = JudgeLoggedFile(file);
+  bool giveBack = verdict.GiveBackUse;
+  switch (verdict.Action) {
+    case TFileAction::Nothing:
+      break;
+    case TFileAction::Keep:
+      NotRemoved(file.Shown() + " (" + verdict.Reason + ")");
+      break;
+    case TFileAction::DeleteLink:
+      Delete(file);
+      break;
+    case TFileAction::Delete:
+      if (verdict.AskFirst && !UserLetsGo(file)) break;  // the user keeps it
+      Unregister(file);
+      switch (Delete(file)) {
+        case TDeletion::Stays:
+          giveBack = false;  // counted still, for the uninstall run again
+          break;
+        case TDeletion::Gone:
+          break;
+        default:
+          RemoveHelpRegistration(file.Shown());
+      }
+      break;
+  }
+  if (giveBack) GiveBackUse(file);
+}
+
+bool TFileRemoval::UserLetsGo(TLoggedFile& File) {
+  if (!FCalls.RemoveShared) {
+    NotRemoved(File.Final() + " (a shared file that no program uses any more; kept)");
+    return false;
+  }
+  Step("ask whether " + File.Final() + " goes");
+  return FCalls.RemoveShared(File.Final());
+}
+
+void TFileRemoval::Unregister(TLoggedFile& File) {
+  if (!File.Registration()) return;
+  if (!File.Unchanged()) {
+    NotRemoved("the registration of " + File.Shown() +
+               " (changed since this installation wrote it: neither run nor loaded)");
     return;
   }
-  // A file to run or load is held against deletion while it is judged: it is opened to
-  // be deleted only afterwards.
-  TOpenedEntry opened(checked, false, Kind == 0);
-  if (!opened.Opened()) {
-    if (!opened.Missing()) {
-      NotRemoved(checked + " (" + SystemErrorText(opened.Error()) + ")");
-    } else if (Record != nullptr && Record->Shared) {
-      // Gone already: the use the installation counted is given back all the same.
-      const std::string path = LongPath(checked);
-      FShares.Release(fw::UpperCase(path), {checked, path});  // by the path: it has no final path
-    }
-    return;
-  }
-  // Only a generated short name ("PROGRA~1") differs from the long one.
-  const std::string path = checked.find('~') == std::string::npos ? checked : LongPath(checked);
-  const std::string& final = opened.FinalPath();
-  // Where the system opens what a link leads to instead of the link (Wine), even a link in
-  // the installation's own folder stays: deleting it there would delete what it leads to.
-  if (!FRoutes.Direct(path, opened)) {
-    NotRemoved(path + " (reached through a link or another drive: " + final + ")");
-    return;
-  }
-  if (opened.IsFolder()) {
-    NotRemoved(path + " (a folder, not a file)");
-    return;
-  }
-  if (!FRunningProgram.empty() && SamePath(path, FRunningProgram)) {
-    // It goes last, on its own way, when the uninstall command names it and it is the
-    // installation's.
-    if (FOwnProgram.empty())
-      NotRemoved(path + " (the running uninstaller, which the uninstall command does not name; kept)");
-    else if (!FOwnProgramGoes)
-      NotRemoved(path + " (the running uninstaller; no record that this installation wrote it; kept)");
-    return;
-  }
-  const bool inMadeFolder = InMadeFolder(final);
-  if (opened.IsLink()) {
-    // A link in the installation's own folder goes itself; what it leads to stays.
-    DWORD error = ERROR_SUCCESS;
-    if (!inMadeFolder)
-      NotRemoved(path + " (a link; neither it nor what it leads to is removed)");
-    else if (!opened.Delete(error))
-      NotRemoved(path + " (" + SystemErrorText(error) + ")");
-    return;
-  }
-  // Each file once, however often and by whatever route it is logged.
-  const std::string done = fw::UpperCase(final);
-  if (!FDone.insert(done).second) return;
-  if (FWindowsFiles.IsWindowsFile(final)) {
-    NotRemoved(path + " (a file of Windows itself; kept)");
-    return;
-  }
-  // The installation's own file unchanged: held while it is judged (and unregistered), so
-  // that it stays the file that was read.
-  std::unique_ptr<THeldFile> held;
-  bool unchanged = false;
-  if (Record != nullptr && !Record->Contents.empty() && (Kind != 0 || !inMadeFolder)) {
-    held = std::make_unique<THeldFile>(path, Kind == 0);
-    unchanged = held->Held() && held->Id() == opened.Id() && IsRecordedContent(*held, *Record);
-  }
-  const bool own = unchanged || inMadeFolder;
-  const std::string notOwn = Record != nullptr && !Record->Contents.empty()
-                                 ? " (changed since this installation wrote it; kept)"
-                                 : " (no record that this installation wrote it; kept)";
-  // The use the installation counted is given back whatever became of the file; a count
-  // it did not record is another program's.
-  const std::vector<std::string> names{checked, path, final};
-  TShare share = TShare::NotShared;
-  if (Record != nullptr && Record->Shared) {
-    share = FShares.Release(done, names);
-  } else if (own && FShares.IsCounted(names)) {
-    NotRemoved(path + " (counted as used by other programs; kept)");
-    return;
-  }
-  if (share == TShare::StillUsed) return;  // the other programs' now
-  if (!own) {
-    NotRemoved(path + notOwn);
-    return;
-  }
-  const bool allowed = MayDelete(FRoutes.Rules(), path, final);
-  if (!allowed) {
-    if (share != TShare::Released || !FRoutes.InSystemFolder(final)) {
-      NotRemoved(path + " (in a drive's root or the Windows folder; kept)");
-      return;
-    }
-    if (!AskedShared(done, final)) return;
-  }
-  if (Kind != 0) {
-    if (!unchanged)
-      NotRemoved("the registration of " + path + " (changed since this installation wrote it: neither run nor loaded)");
-    else if (!UnregisterFile(final, Kind))
-      NotRemoved("the registration of " + path);
-  }
-  held.reset();
+  Step("unregister " + File.Shown());
+  if (!UnregisterFile(File.Final(), *File.Registration())) NotRemoved("the registration of " + File.Shown());
+}
+
+TFileRemoval::TDeletion TFileRemoval::Delete(TLoggedFile& File) {
+  File.ReleaseHold();
+  const std::string& path = File.Shown();
+  Step("delete " + path);
   DWORD error = ERROR_SUCCESS;
-  if (!opened.Delete(error)) {
+  if (File.Opened().Delete(error)) return TDeletion::Deleted;
+  if (IsMissingError(error)) {
     NotRemoved(path + " (" + SystemErrorText(error) + ")");
-    return;
+    return TDeletion::Gone;
   }
-  RemoveHelpRegistration(path);
+  // In use, or not to be deleted now: it goes at the next restart.
+  if (LeaveForRestart(File.Final())) {
+    FAtRestart.push_back(path);
+    return TDeletion::AtRestart;
+  }
+  NotRemoved(path + " (" + SystemErrorText(error) + " It cannot be left for the next restart either.)");
+  FMustKeepEntry = true;
+  return TDeletion::Stays;
 }
 
-bool TFileRemoval::AskedShared(const std::string& Id, const std::string& Path) {
-  if (auto asked = FAnswers.find(Id); asked != FAnswers.end()) return asked->second;
-  bool answer = false;
-  if (!FRemoveShared)
-    NotRemoved(Path + " (a shared file that no program uses any more; kept)");
-  else
-    answer = FRemoveShared(Path);
-  FAnswers[Id] = answer;
-  return answer;
+bool TFileRemoval::LeaveForRestart(const std::string& Path) {
+  Step("delete at the next restart " + Path);
+  const bool left = FCalls.DeleteAtRestart ? FCalls.DeleteAtRestart(Path) : ScheduleDeletionAtRestart(Path);
+  if (left) FLeaving.insert(fw::UpperCase(Path));
+  return left;
+}
+
+void TFileRemoval::GiveBackUse(TLoggedFile& File) {
+  const TCountedUse use = File.CountedUse();
+  if ((use != TCountedUse::OthersToo && use != TCountedUse::Last) || !FGivenBack.insert(File.Identity()).second)
+    return;
+  const std::string what = "the count of the shared file " + File.Shown();
+  const TFileCount& count = File.Count();
+  // The log tells first that the use goes back and what the count then is: an uninstall
+  // run again after this one stopped gives it back only while the count is still higher.
+  TFileRecord record = *File.Record();
+  record.ReleasedTo = static_cast<uint32_t>(std::max<long long>(count.Count - 1, 0));
+  Step("note in the log that the use of " + File.Shown() + " goes back");
+  TReachedKey made = OpenKeyWithoutLinks(HKEY_LOCAL_MACHINE, FUninstallKey + "\\" + kMadeFilesLogKey, KEY_SET_VALUE);
+  const std::string text = FileRecordText(record);
+  if (made.Reach != TKeyReach::Opened ||
+      RegSetValueExA(made.Key.Get(), File.Logged().c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS) {
+    NotRemoved(what + " (the uninstall log cannot note it; kept)");
+    return;
+  }
+  Step("give back one use of " + File.Shown());
+  if (!FContext.Shares.SetCount(count.Name, count.Count - 1)) NotRemoved(what + " (cannot be changed; kept)");
 }
 
 void TFileRemoval::RemoveHelpRegistration(const std::string& Path) {
@@ -241,66 +231,109 @@ void TFileRemoval::RemoveHelpRegistration(const std::string& Path) {
   if (!folder.empty() && SamePath(LongPath(folder), ParentFolder(Path))) RegDeleteValueA(help.CurrentKey(), name.c_str());
 }
 
-bool TFileRemoval::OwnProgramMayGo(const TUninstallLog& Log) {
-  if (FOwnProgram.empty()) return false;
-  TOpenedEntry opened(FOwnProgram);
-  bool own = opened.Opened() && !opened.IsFolder() && !opened.IsLink() && FRoutes.Direct(FOwnProgram, opened) &&
-             !FWindowsFiles.IsWindowsFile(opened.FinalPath());
-  if (own && !InMadeFolder(opened.FinalPath())) {
-    const TFileRecord* record = Log.RecordOf(FOwnProgram);
-    TFileIdentity now;
-    own = record != nullptr && ReadFileIdentity(FOwnProgram, now) &&
-          std::find(record->Contents.begin(), record->Contents.end(), now) != record->Contents.end();
+TFileRemoval::THolds TFileRemoval::WhatFolderHolds(const std::string& Folder, bool& HoldsOwnProgram) const {
+  std::vector<std::string> names;
+  HoldsOwnProgram = false;
+  if (!FolderEntries(Folder, names)) return THolds::More;
+  THolds holds = THolds::Nothing;
+  for (const std::string& name : names) {
+    const std::string path = Folder + "\\" + name;
+    const bool ownProgram =
+        SamePath(path, FOwnProgramFinal) ||
+        std::any_of(FOwnProgramFolders.begin(), FOwnProgramFolders.end(),
+                    [&](const TMadeFolder& folder) { return SamePath(folder.Path, path); });
+    if (!ownProgram && FLeaving.count(fw::UpperCase(path)) == 0) return THolds::More;
+    HoldsOwnProgram = HoldsOwnProgram || ownProgram;
+    holds = THolds::OnlyLeaving;
   }
-  FOwnProgramGoes = own;
-  return own;
-}
-
-void TFileRemoval::RemoveOwnProgram() {
-  if (!FOwnProgramGoes) return;
-  const std::string& program = FOwnProgram;
-  char folder[MAX_PATH + 1], parked[MAX_PATH + 1];
-  DWORD error = ERROR_PATH_NOT_FOUND;
-  const DWORD length = GetTempPathA(sizeof folder, folder);
-  if (length > 0 && length < sizeof folder && GetTempFileNameA(folder, "uni", 0, parked) != 0) {
-    if (MoveFileExA(program.c_str(), parked, MOVEFILE_REPLACE_EXISTING)) {
-      MoveFileExA(parked, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-      return;
-    }
-    error = GetLastError();
-    DeleteFileA(parked);
-  }
-  if (MoveFileExA(program.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-    const std::string own = ParentFolder(program);
-    if (FMadeFolders.count(fw::UpperCase(own)) != 0) MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    NotRemoved(program + " (removed at the next restart)");
-  } else {
-    NotRemoved(program + " (" + SystemErrorText(error) + ")");
-  }
+  return holds;
 }
 
 void TFileRemoval::RemoveMadeFolders() {
   for (const std::string& folder : FChangedFolders)
     NotRemoved(folder + " (no longer the folder this installation made; kept)");
-  std::vector<const TFoundFolder*> folders;
-  for (const auto& [key, folder] : FMadeFolders) folders.push_back(&folder);
+  std::vector<const TMadeFolder*> folders;
+  for (const auto& [key, folder] : FContext.MadeFolders) folders.push_back(&folder);
   // The deepest first, so a parent is empty when its turn comes.
   std::stable_sort(folders.begin(), folders.end(),
-                   [](const TFoundFolder* a, const TFoundFolder* b) { return Depth(a->Path) > Depth(b->Path); });
-  std::vector<std::string> kept;
-  for (const TFoundFolder* folder : folders) {
+                   [](const TMadeFolder* a, const TMadeFolder* b) { return Depth(a->Path) > Depth(b->Path); });
+  for (const TMadeFolder* folder : folders) {
     TOpenedEntry opened(folder->Path);
     if (!opened.Opened() || !opened.IsFolder() || opened.IsLink() || opened.Id() != folder->Id) continue;
+    bool holdsOwnProgram = false;
     DWORD error = ERROR_DIR_NOT_EMPTY;
-    if (IsEmptyFolder(folder->Path) && opened.Delete(error)) continue;
-    // Named once: a folder kept because a kept folder is inside it says nothing new.
-    const bool below = std::any_of(kept.begin(), kept.end(), [&](const std::string& inner) {
-      return IsSameOrParent(folder->Path, inner);
-    });
-    if (!below)
-      NotRemoved(folder->Path + (error == ERROR_DIR_NOT_EMPTY ? std::string(" (not empty; kept)")
-                                                               : " (" + SystemErrorText(error) + ")"));
-    kept.push_back(folder->Path);
+    switch (WhatFolderHolds(folder->Path, holdsOwnProgram)) {
+      case THolds::Nothing:
+        Step("delete the folder " + folder->Path);
+        if (opened.Delete(error)) continue;
+        // Empty, but in use (some program's current folder): it goes at the restart.
+        if (LeaveForRestart(folder->Path)) {
+          FAtRestart.push_back(folder->Path);
+          continue;
+        }
+        break;
+      case THolds::OnlyLeaving:
+        if (!FOwnProgramFinal.empty() && holdsOwnProgram) {
+          FOwnProgramFolders.push_back(*folder);  // it goes once the program moved away
+          continue;
+        }
+        if (LeaveForRestart(folder->Path)) continue;
+        break;
+      case THolds::More:
+        break;
+    }
+    NotRemoved(folder->Path + (error == ERROR_DIR_NOT_EMPTY ? std::string(" (not empty; kept)")
+                                                             : " (" + SystemErrorText(error) + ")"));
+  }
+}
+
+bool TFileRemoval::MoveOwnProgramAway() {
+  if (FOwnProgramFinal.empty()) return true;
+  // Its folders go at the restart at the latest (a folder then only when empty).
+  for (const TMadeFolder& folder : FOwnProgramFolders) LeaveForRestart(folder.Path);
+  const std::string& program = FOwnProgram;
+  char folder[MAX_PATH + 1], parked[MAX_PATH + 1];
+  DWORD error = ERROR_PATH_NOT_FOUND;
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  // The fresh name goes at the restart whatever stops the removal: with the program, or
+  // empty as it was made.
+  if (length > 0 && length < sizeof folder && GetTempFileNameA(folder, "uni", 0, parked) != 0 &&
+      LeaveForRestart(parked)) {
+    Step("move " + program + " to " + parked);
+    if (MoveFileExA(program.c_str(), parked, MOVEFILE_REPLACE_EXISTING)) {
+      FParkedProgram = parked;
+      return true;
+    }
+    error = GetLastError();
+    DeleteFileA(parked);
+  }
+  // On another volume than the temporary folder: the program goes at the restart, and its
+  // folders after it.
+  if (LeaveForRestart(program)) {
+    FAtRestart.push_back(program);
+    for (const TMadeFolder& made : FOwnProgramFolders) LeaveForRestart(made.Path);
+    return true;
+  }
+  NotRemoved(program + " (" + SystemErrorText(error) + " It cannot be left for the next restart either.)");
+  return false;
+}
+
+void TFileRemoval::PutOwnProgramBack() {
+  if (FParkedProgram.empty()) return;
+  Step("move " + FParkedProgram + " back to " + FOwnProgram);
+  MoveFileExA(FParkedProgram.c_str(), FOwnProgram.c_str(), 0);
+  FParkedProgram.clear();
+}
+
+void TFileRemoval::RemoveOwnProgramFolders() {
+  for (const TMadeFolder& folder : FOwnProgramFolders) {
+    TOpenedEntry opened(folder.Path);
+    if (!opened.Opened() || !opened.IsFolder() || opened.IsLink() || opened.Id() != folder.Id) continue;
+    bool holdsOwnProgram = false;
+    if (WhatFolderHolds(folder.Path, holdsOwnProgram) != THolds::Nothing) continue;  // goes at the restart
+    Step("delete the folder " + folder.Path);
+    DWORD error = ERROR_SUCCESS;
+    opened.Delete(error);  // else it goes at the restart
   }
 }
 

@@ -10,6 +10,7 @@ namespace setup {
 namespace {
 
 constexpr char kSharedWord[] = "shared";
+constexpr std::string_view kReleasedWord = "released:";
 
 bool IsDigits(std::string_view Text, size_t MaxDigits) {
   return !Text.empty() && Text.size() <= MaxDigits &&
@@ -70,12 +71,22 @@ long long NumberAfter(std::string_view Name, size_t Prefix) {
   return Name.size() == Prefix ? 0 : static_cast<long long>(DigitsValue(Name.substr(Prefix)));
 }
 
-// The "File<n>" texts of a list, in their numbers' order.
-std::vector<std::string> ListEntries(const TLogTree& List) {
+// Notes an entry numbered Number (nine digits at most) in List.
+void NoteEntry(TLastEntries& Last, std::string_view List, long long Number) {
+  int32_t& last = Last[fw::UpperCase(List)];
+  last = std::max(last, static_cast<int32_t>(Number));
+}
+
+// The "File<n>" texts of a list, in their numbers' order; Last receives the highest
+// number of any "File<n>" value, text or not.
+std::vector<std::string> ListEntries(const TLogTree& List, TLastEntries& Last) {
   std::multimap<long long, std::string> ordered;
   for (const TLogTreeValue& value : List.Values) {
+    if (!IsLogEntryName(value.Name)) continue;
+    const long long number = NumberAfter(value.Name, 4);
+    NoteEntry(Last, List.Name, number);
     std::string text;
-    if (IsLogEntryName(value.Name) && TextOf(value, text)) ordered.emplace(NumberAfter(value.Name, 4), text);
+    if (TextOf(value, text)) ordered.emplace(number, text);
   }
   std::vector<std::string> entries;
   entries.reserve(ordered.size());
@@ -114,13 +125,15 @@ TLoggedRegistryKey ParseRegistryKey(const TLogTree& Record) {
 
 }  // namespace
 
-char ActiveXKindOfName(std::string_view Path) {
+TActiveXKind ActiveXKindOfName(std::string_view Path) {
   const size_t dot = Path.find_last_of('.'), slash = Path.find_last_of('\\');
   const std::string extension =
       dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)
           ? std::string()
           : fw::UpperCase(Path.substr(dot));
-  return extension == ".TLB" ? kActiveXTypeLibrary : extension == ".EXE" ? kActiveXServer : kActiveXLibrary;
+  return extension == ".TLB"   ? TActiveXKind::TypeLibrary
+         : extension == ".EXE" ? TActiveXKind::Server
+                               : TActiveXKind::Library;
 }
 
 const TLogTree* TLogTree::Subkey(std::string_view Name) const {
@@ -141,7 +154,9 @@ std::string FileRecordText(const TFileRecord& Record) {
     if (!text.empty()) text += ' ';
     text += std::to_string(content.Size) + ":" + DigestToHex(content.Digest);
   }
-  if (Record.Shared) text += text.empty() ? kSharedWord : std::string(" ") + kSharedWord;
+  const auto add = [&text](const std::string& Word) { text += text.empty() ? Word : " " + Word; };
+  if (Record.Shared) add(kSharedWord);
+  if (Record.ReleasedTo) add(std::string(kReleasedWord) + std::to_string(*Record.ReleasedTo));
   return text;
 }
 
@@ -155,9 +170,13 @@ bool ParseFileRecord(std::string_view Text, TFileRecord& Record) {
     start = end + 1;
     if (word.empty()) continue;
     TFileIdentity content;
-    if (word == kSharedWord)
+    if (word == kSharedWord) {
       parsed.Shared = true;
-    else if (ParseContent(word, content)) {
+    } else if (word.substr(0, kReleasedWord.size()) == kReleasedWord) {
+      const std::string_view count = word.substr(kReleasedWord.size());
+      if (parsed.ReleasedTo || !IsDigits(count, 10) || DigitsValue(count) > 0xFFFFFFFFull) return false;
+      parsed.ReleasedTo = static_cast<uint32_t>(DigitsValue(count));
+    } else if (ParseContent(word, content)) {
       if (parsed.Contents.size() >= kMaxRecordedContents) return false;
       parsed.Contents.push_back(content);
     } else
@@ -185,6 +204,12 @@ const TFileRecord* TUninstallLog::RecordOf(std::string_view Path) const {
   return found == FileRecords.end() ? nullptr : &found->second;
 }
 
+int32_t NextLogEntryNumber(const TLastEntries& LastEntries, std::string_view List) {
+  const auto last = LastEntries.find(fw::UpperCase(List));
+  const int32_t highest = last == LastEntries.end() ? 0 : last->second;
+  return highest >= kMaxLogEntryNumber ? 0 : highest + 1;
+}
+
 TUninstallLog ParseUninstallLog(const TLogTree& Product) {
   TUninstallLog log;
   log.Found = true;
@@ -193,24 +218,17 @@ TUninstallLog ParseUninstallLog(const TLogTree& Product) {
     if (IsFileLogName(subkey.Name))
       fileLists.emplace(NumberAfter(subkey.Name, 5), &subkey);
     else if (fw::SameText(subkey.Name, kRegistryKeysLogKey)) {
-      std::string count;
-      if (const TLogTreeValue* value = subkey.Value(kLogCountValue); value != nullptr && TextOf(*value, count))
-        log.ListCounts[fw::UpperCase(subkey.Name)] = count;
       for (const TLogTree& record : subkey.Subkeys)
-        if (IsRegistryLogName(record.Name)) registryKeys.emplace(NumberAfter(record.Name, 11), &record);
+        if (IsRegistryLogName(record.Name)) {
+          registryKeys.emplace(NumberAfter(record.Name, 11), &record);
+          NoteEntry(log.LastEntries, subkey.Name, NumberAfter(record.Name, 11));
+        }
     }
   }
-  for (const auto& [number, list] : fileLists) {
-    for (std::string& entry : ListEntries(*list)) log.Files.push_back(std::move(entry));
-    std::string count;
-    if (const TLogTreeValue* value = list->Value(kLogCountValue); value != nullptr && TextOf(*value, count))
-      log.ListCounts[fw::UpperCase(list->Name)] = count;
-  }
+  for (const auto& [number, list] : fileLists)
+    for (std::string& entry : ListEntries(*list, log.LastEntries)) log.Files.push_back(std::move(entry));
   if (const TLogTree* activeX = Product.Subkey(kActiveXLogKey)) {
-    std::string count;
-    if (const TLogTreeValue* value = activeX->Value(kLogCountValue); value != nullptr && TextOf(*value, count))
-      log.ListCounts[fw::UpperCase(activeX->Name)] = count;
-    for (std::string& entry : ListEntries(*activeX)) {
+    for (std::string& entry : ListEntries(*activeX, log.LastEntries)) {
       TLoggedActiveX logged;
       if (!ParseActiveXEntry(entry, logged.Path, logged.Kind)) logged.Path.clear();
       logged.Entry = std::move(entry);

@@ -16,7 +16,9 @@
 //                              "<size>:<SHA-0 digest>" for each content it wrote there
 //                              (two while a replacement waits for the restart) and
 //                              "shared" when it counted the file under SharedDLLs, all
-//                              separated by blanks
+//                              separated by blanks; "released:<n>" once an uninstall
+//                              gave that use back, leaving the count at n (so that an
+//                              uninstall run again does not give it back twice)
 //   MadeFolders                one value per folder it created (every level that was
 //                              missing), named by its path: "<volume>:<high>:<low>", the
 //                              folder's volume serial number and file number
@@ -28,6 +30,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +48,11 @@ inline constexpr char kMadeFoldersLogKey[] = "MadeFolders";
 inline constexpr char kMadeValuesLogKey[] = "MadeValues";
 inline constexpr char kMadeLevelsValue[] = "MadeLevels";
 inline constexpr char kLogCountValue[] = "Entries";
-// How many numbered "Files" subkeys are tried after the first when one is damaged.
+// How many numbered "Files" subkeys are tried after the first when one is full.
 constexpr int kMaxFilesLogRetries = 16;
+// The highest number of a "File<n>" or "RegistryKey<n>" entry the reader reads (nine
+// digits).
+constexpr int32_t kMaxLogEntryNumber = 999999999;
 // How many contents a file's record keeps.
 constexpr size_t kMaxRecordedContents = 4;
 
@@ -55,13 +61,17 @@ constexpr uint32_t kRegText = 1;          // REG_SZ
 constexpr uint32_t kRegExpandedText = 2;  // REG_EXPAND_SZ
 constexpr uint32_t kRegNumber = 4;        // REG_DWORD
 
-// Kinds of the "ActiveX" entries.
-constexpr char kActiveXLibrary = '0';
-constexpr char kActiveXServer = '1';
-constexpr char kActiveXTypeLibrary = '2';
+// How a file of the "ActiveX" list is registered, as its entry's last character gives it.
+enum class TActiveXKind : char {
+  Library = '0',      // DllRegisterServer
+  Server = '1',       // the program's "/RegServer"
+  TypeLibrary = '2',  // the type library's registration
+};
+// The character the log holds for Kind.
+inline char ActiveXKindChar(TActiveXKind Kind) { return static_cast<char>(Kind); }
 // The kind an installation registers and logs a file as, by its name's extension: a
 // type library, a program or a library.
-char ActiveXKindOfName(std::string_view Path);
+TActiveXKind ActiveXKindOfName(std::string_view Path);
 
 // A key of the registry as the parser gets it: values with their type and bytes as
 // stored, and the subkeys (links among them left out).
@@ -84,6 +94,8 @@ struct TFileRecord {
   std::vector<TFileIdentity> Contents;
   // It counted the file under SharedDLLs (one use to give back).
   bool Shared = false;
+  // An uninstall gave that use back, leaving the count at this number.
+  std::optional<uint32_t> ReleasedTo;
   bool operator==(const TFileRecord&) const = default;
 };
 // The record's text as MadeFiles holds it, and back; false for a text that is no record.
@@ -99,7 +111,7 @@ bool IsFolderIdText(std::string_view Text);
 struct TLoggedActiveX {
   std::string Entry;
   std::string Path;
-  char Kind = 0;
+  TActiveXKind Kind = TActiveXKind::Library;
 };
 
 // A folder the installation created, with its identity then.
@@ -128,6 +140,9 @@ struct TLoggedRegistryKey {
   std::vector<TLoggedValue> Values;
 };
 
+// The highest entry number of each of the log's lists, by the list's upper-case name.
+using TLastEntries = std::map<std::string, int32_t>;
+
 // What a product's uninstall log holds.
 struct TUninstallLog {
   // Whether the product has an uninstall entry at all.
@@ -139,13 +154,19 @@ struct TUninstallLog {
   std::map<std::string, TFileRecord> FileRecords;
   std::vector<TMadeFolder> MadeFolders;
   std::vector<TLoggedRegistryKey> RegistryKeys;
-  // The "Entries" text of each list ("Files", "Files<n>", "ActiveX", "RegistryKeys"), by
-  // the list's upper-case name.
-  std::map<std::string, std::string> ListCounts;
+  // The highest entry number of each list ("Files", "Files<n>", "ActiveX": any value named
+  // "File<n>", whatever its type; "RegistryKeys": any "RegistryKey<n>" subkey), by the
+  // list's upper-case name; a list without entries is missing. The "Entries" counts are
+  // not read: an interrupted run may have left them behind or ahead of the entries.
+  TLastEntries LastEntries;
 
   // The record of a logged path; nil when the log holds none.
   const TFileRecord* RecordOf(std::string_view Path) const;
 };
+
+// The number the next entry of List takes: one after the highest entry it holds; 0 when
+// it holds kMaxLogEntryNumber already (an entry after it would not be read).
+int32_t NextLogEntryNumber(const TLastEntries& LastEntries, std::string_view List);
 
 // Reads a product's log from its key's tree (Found is set). Damaged parts are taken as
 // missing: entries whose names or types are not the log's, records that do not parse.

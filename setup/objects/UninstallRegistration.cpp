@@ -4,7 +4,6 @@
 // after windows.h
 #include <oleauto.h>
 
-#include "UninstallLogFormat.h"
 #include "gui/WinHandles.h"
 
 namespace setup {
@@ -55,17 +54,16 @@ bool UnregisterTypes(const std::string& Path) {
 
 }  // namespace
 
-bool UnregisterFile(const std::string& Path, char Kind) {
+bool UnregisterFile(const std::string& Path, TActiveXKind Kind) {
   switch (Kind) {
-    case kActiveXLibrary:
+    case TActiveXKind::Library:
       return UnregisterLibrary(Path);
-    case kActiveXServer:
+    case TActiveXKind::Server:
       return UnregisterServer(Path);
-    case kActiveXTypeLibrary:
+    case TActiveXKind::TypeLibrary:
       return UnregisterTypes(Path);
-    default:
-      return false;
   }
+  return false;
 }
 
 }  // namespace setup

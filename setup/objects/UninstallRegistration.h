@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "UninstallLogFormat.h"
+
 namespace setup {
 
-// Unregisters the file at Path as Kind ('0' library, '1' program, '2' type library,
-// UninstallLogFormat.h); false when that failed or the file did not say it succeeded.
-bool UnregisterFile(const std::string& Path, char Kind);
+// Unregisters the file at Path as Kind; false when that failed or the file did not say it
+// succeeded.
+bool UnregisterFile(const std::string& Path, TActiveXKind Kind);
 
 }  // namespace setup

@@ -82,6 +82,7 @@ void TRegistryRemoval::RemoveValues(const TLoggedRegistryKey& Logged, int Root, 
       NotRemoved(what + " (no longer what this installation wrote; kept)");
       continue;
     }
+    Step("delete " + what);
     const LONG result = RegDeleteValueA(reached.Key.Get(), value.Name.c_str());
     if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
       NotRemoved(what + " (" + SystemErrorText(static_cast<uint32_t>(result)) + ")");
@@ -120,7 +121,10 @@ void TRegistryRemoval::RemoveMadeKeys(std::vector<TMadeKey>& Keys) {
     }
     LONG error = ERROR_KEY_HAS_CHILDREN;
     // A link where the installation made a key goes as a link; what it leads to stays.
-    if ((IsRegistryLink(key.Get()) || IsEmptyKey(key.Get())) && DeleteOpenedKey(key.Get(), error)) continue;
+    if (IsRegistryLink(key.Get()) || IsEmptyKey(key.Get())) {
+      Step("delete the registry key " + Where(made.Root, made.Key));
+      if (DeleteOpenedKey(key.Get(), error)) continue;
+    }
     // Named once: a key kept because a kept key is inside it says nothing new.
     const bool below = std::any_of(kept.begin(), kept.end(), [&](const auto& inner) {
       return inner.first == made.Root && IsSameOrParent(made.Key, inner.second);
@@ -137,8 +141,10 @@ bool TRegistryRemoval::RemoveProductEntry(const std::string& UninstallKey) {
   const std::string key = !UninstallKey.empty() && UninstallKey[0] == '\\' ? UninstallKey.substr(1) : UninstallKey;
   TReachedKey parent = OpenKeyWithoutLinks(HKEY_LOCAL_MACHINE, ParentKey(key), KEY_READ);
   LONG error = static_cast<LONG>(parent.Error);
-  if (parent.Reach == TKeyReach::Opened && DeleteKeyTreeWithoutLinks(parent.Key.Get(), LastLevel(key), error))
-    return true;
+  if (parent.Reach == TKeyReach::Opened) {
+    Step("delete the uninstall entry HKEY_LOCAL_MACHINE\\" + key);
+    if (DeleteKeyTreeWithoutLinks(parent.Key.Get(), LastLevel(key), error)) return true;
+  }
   NotRemoved("the uninstall entry HKEY_LOCAL_MACHINE\\" + key + " (" +
              SystemErrorText(static_cast<uint32_t>(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED)) + ")");
   return false;

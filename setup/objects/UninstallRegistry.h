@@ -12,13 +12,16 @@
 #include <vector>
 
 #include "UninstallLogFormat.h"
+#include "UninstallSteps.h"
 
 namespace setup {
 
 class TRegistryRemoval {
  public:
-  // NotRemoved receives one line for each thing that stays.
-  explicit TRegistryRemoval(std::vector<std::string>& NotRemoved) : FNotRemoved(NotRemoved) {}
+  // NotRemoved receives one line for each thing that stays; BeforeChange (when set) is
+  // told of each deletion before it is made.
+  TRegistryRemoval(std::vector<std::string>& NotRemoved, const TRemovalStep& BeforeChange)
+      : FNotRemoved(NotRemoved), FBeforeChange(BeforeChange) {}
 
   // The values, then the keys, of every logged registry key.
   void RemoveRegistryEntries(const std::vector<TLoggedRegistryKey>& Entries);
@@ -31,8 +34,12 @@ class TRegistryRemoval {
   void RemoveValues(const TLoggedRegistryKey& Logged, int Root, const std::string& Key);
   void RemoveMadeKeys(std::vector<TMadeKey>& Keys);
   void NotRemoved(const std::string& Line) { FNotRemoved.push_back(Line); }
+  void Step(const std::string& Change) const {
+    if (FBeforeChange) FBeforeChange(Change);
+  }
 
   std::vector<std::string>& FNotRemoved;
+  const TRemovalStep& FBeforeChange;
 };
 
 }  // namespace setup

@@ -38,7 +38,7 @@ std::string UninstallKeyOfProduct(const std::string& ProductName) {
 }
 
 TUninstallReport UninstallProduct(const std::string& ProductName, const TFolderRules& Rules,
-                                  const std::string& OwnProgram, const TSharedFileQuestion& RemoveShared) {
+                                  const std::string& OwnProgram, const TRemovalCalls& Calls) {
   TUninstallReport report;
   if (!IsValidProductName(ProductName)) {
     report.NotRemoved.push_back("\"" + ProductName + "\" (not a product name)");
@@ -50,16 +50,25 @@ TUninstallReport UninstallProduct(const std::string& ProductName, const TFolderR
   report.Found = true;
   const HRESULT com = CoInitialize(nullptr);
   {
-    TFileRemoval files(Rules, RemoveShared, OwnProgram, NamedOwnProgram(key, ProductName, OwnProgram, Rules),
-                       report.NotRemoved);
+    TFileRemoval files(Rules, Calls, key, OwnProgram, NamedOwnProgram(key, ProductName, OwnProgram, Rules),
+                       report.NotRemoved, report.AtRestart);
     files.FindMadeFolders(log);
-    const bool ownProgramGoes = files.OwnProgramMayGo(log);
+    files.OwnProgramMayGo(log);
     files.RemoveFiles(log);
-    TRegistryRemoval registry(report.NotRemoved);
+    TRegistryRemoval registry(report.NotRemoved, Calls.BeforeChange);
     registry.RemoveRegistryEntries(log.RegistryKeys);
-    // The running program goes only once the entry that could start it again is gone.
-    if (registry.RemoveProductEntry(key) && ownProgramGoes) files.RemoveOwnProgram();
     files.RemoveMadeFolders();
+    // The entry goes last: until then the uninstaller can be run again to finish. The
+    // running program leaves before it (it would keep its folder) and comes back when the
+    // entry cannot go.
+    if (files.MustKeepEntry() || !files.MoveOwnProgramAway()) {
+      report.NotRemoved.push_back("the uninstall entry HKEY_LOCAL_MACHINE\\" + key +
+                                  " (kept, so that the uninstaller can be run again to finish the removal)");
+    } else if (registry.RemoveProductEntry(key)) {
+      files.RemoveOwnProgramFolders();
+    } else {
+      files.PutOwnProgramBack();
+    }
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return report;

@@ -20,21 +20,45 @@ std::string Fitted(const std::string& Line, size_t MaxLength) {
   return body.substr(0, head) + "..." + body.substr(body.size() - (kept - head)) + reason;
 }
 
+size_t LineCount(const TReportItems& Items) {
+  return Items.NotRemoved.size() + Items.AtRestart.size();
+}
+
+// How many lines the box shows: all, or when not all fit, one fewer than fit, for "and N
+// more".
+size_t ShownLines(const TReportItems& Items, const TReportLimits& Limits) {
+  const size_t lines = LineCount(Items);
+  if (lines <= Limits.MaxLines) return lines;
+  return Limits.MaxLines > 0 ? Limits.MaxLines - 1 : 0;
+}
+
 }  // namespace
 
-std::string UninstallReportText(const std::string& ProductName, bool Found, const std::vector<std::string>& NotRemoved,
+bool ReportFits(const TReportItems& Items, const TReportLimits& Limits) {
+  if (LineCount(Items) > Limits.MaxLines) return false;
+  const auto fits = [&](const std::string& Line) { return Line.size() <= Limits.MaxLineLength; };
+  return std::all_of(Items.NotRemoved.begin(), Items.NotRemoved.end(), fits) &&
+         std::all_of(Items.AtRestart.begin(), Items.AtRestart.end(), fits);
+}
+
+std::string UninstallReportText(const std::string& ProductName, const TReportItems& Items,
                                 const TReportLimits& Limits, const std::string& FullList) {
-  if (!Found) return "Nothing is recorded for the removal of " + ProductName + ".";
-  if (NotRemoved.empty()) return ProductName + " was removed.";
-  std::string text = ProductName + " was removed, except for these items:\r\n";
-  // When not all fit, the last line that would fit tells how many more there are.
-  const size_t shown =
-      NotRemoved.size() <= Limits.MaxLines ? NotRemoved.size() : (Limits.MaxLines > 0 ? Limits.MaxLines - 1 : 0);
-  for (size_t i = 0; i < shown; ++i) text += "\r\n" + Fitted(NotRemoved[i], Limits.MaxLineLength);
-  if (shown < NotRemoved.size()) {
-    text += "\r\nand " + std::to_string(NotRemoved.size() - shown) + " more";
-    if (!FullList.empty()) text += ", all listed in:\r\n" + FullList;
-  }
+  if (!Items.Found) return "Nothing is recorded for the removal of " + ProductName + ".";
+  if (LineCount(Items) == 0) return ProductName + " was removed.";
+  size_t shown = ShownLines(Items, Limits);
+  std::string text = ProductName + " was removed, except for ";
+  text += Items.NotRemoved.empty() ? "these files in use, which are deleted when the computer restarts:\r\n"
+                                   : "these items:\r\n";
+  for (size_t i = 0; i < Items.NotRemoved.size() && shown > 0; ++i, --shown)
+    text += "\r\n" + Fitted(Items.NotRemoved[i], Limits.MaxLineLength);
+  if (!Items.NotRemoved.empty() && !Items.AtRestart.empty() && shown > 0)
+    text += "\r\n\r\nThese files are in use; they are deleted when the computer restarts:\r\n";
+  for (size_t i = 0; i < Items.AtRestart.size() && shown > 0; ++i, --shown)
+    text += "\r\n" + Fitted(Items.AtRestart[i], Limits.MaxLineLength);
+  if (const size_t more = LineCount(Items) - ShownLines(Items, Limits); more > 0)
+    text += "\r\nand " + std::to_string(more) + " more";
+  if (!Items.AtRestart.empty()) text += "\r\n\r\nRestart the computer to finish the removal.";
+  if (!FullList.empty() && !ReportFits(Items, Limits)) text += "\r\n\r\nThe whole report is in:\r\n" + FullList;
   return text;
 }
 

@@ -46,7 +46,10 @@ TFolderRules MachineFolderRules() {
   UINT length = GetWindowsDirectoryA(buffer, MAX_PATH);
   if (length > 0 && length < MAX_PATH) rules.Sealed.push_back(LongPath(std::string(buffer, length)));
   length = GetSystemDirectoryA(buffer, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) rules.Sealed.push_back(LongPath(std::string(buffer, length)));
+  if (length > 0 && length < MAX_PATH) {
+    rules.Sealed.push_back(LongPath(std::string(buffer, length)));
+    rules.SharedLibraryFolders.push_back(rules.Sealed.back());
+  }
   for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) {
     std::string folder = ShellFolder(csidl);
     if (!folder.empty()) rules.Protected.push_back(folder);
@@ -87,6 +90,7 @@ TRoutes::TRoutes(const TFolderRules& Rules) : FRules(Rules) {
   };
   addFinal(FRules.Protected);
   addFinal(FRules.Sealed);
+  addFinal(FRules.SharedLibraryFolders);
 }
 
 std::string TRoutes::ExpectedFinal(const std::string& Path) const {
@@ -104,10 +108,10 @@ bool TRoutes::Direct(const std::string& Path, const TOpenedEntry& Opened) const 
   return SamePath(Opened.FinalPath(), ExpectedFinal(Path)) || SamePath(Opened.FinalPath(), Path);
 }
 
-bool TRoutes::InSystemFolder(const std::string& Path) const {
+bool TRoutes::InSharedLibraryFolder(const std::string& Path) const {
   const std::string folder = ParentFolder(Path);
-  return std::any_of(FRules.Sealed.begin(), FRules.Sealed.end(),
-                     [&](const std::string& sealed) { return SamePath(sealed, folder); });
+  return std::any_of(FRules.SharedLibraryFolders.begin(), FRules.SharedLibraryFolders.end(),
+                     [&](const std::string& shared) { return SamePath(shared, folder); });
 }
 
 }  // namespace setup

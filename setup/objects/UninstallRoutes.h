@@ -19,7 +19,8 @@ std::string LongPath(const std::string& Path);
 bool SamePath(const std::string& A, const std::string& B);
 
 // The folders of this machine that no log may remove: the Windows and system folders
-// (sealed), the drive roots, the program, profile and shell folders, the temporary folder.
+// (sealed), the drive roots, the program, profile and shell folders, the temporary folder;
+// the system folder is where a shared library no program uses any more may go.
 TFolderRules MachineFolderRules();
 
 class TRoutes {
@@ -30,8 +31,9 @@ class TRoutes {
   // Whether the opened entry is what Path (long, checked) names without a link on the
   // way, other than the machine's own folders' links.
   bool Direct(const std::string& Path, const TOpenedEntry& Opened) const;
-  // Whether Path lies in the system folder itself (where shared libraries go).
-  bool InSystemFolder(const std::string& Path) const;
+  // Whether Path lies right in one of the rules' shared library folders (the system
+  // folder itself).
+  bool InSharedLibraryFolder(const std::string& Path) const;
 
  private:
   // Where Path finally lies when no link but the machine's own folders' is on its way.

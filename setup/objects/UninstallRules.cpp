@@ -343,6 +343,14 @@ bool MayDeleteValue(TLogRoot Root, const std::string& Key) {
   return std::all_of(spellings.begin(), spellings.end(), ValueMayGo);
 }
 
+TCountedUse CountedUseOf(const TFileRecord* Record, bool Counted, long long Count) {
+  if (Record == nullptr || !Record->Shared || !Counted) return TCountedUse::None;
+  // Given back by a run that did not finish: the count is still one more than it left
+  // only when that run stopped before it changed the count.
+  if (Record->ReleasedTo && Count != static_cast<long long>(*Record->ReleasedTo) + 1) return TCountedUse::GivenBack;
+  return Count > 1 ? TCountedUse::OthersToo : TCountedUse::Last;
+}
+
 bool IsLogEntryName(std::string_view Name) {
   return NumberedName(Name, "File", false);
 }
@@ -355,13 +363,13 @@ bool IsRegistryLogName(std::string_view Name) {
   return NumberedName(Name, "RegistryKey", false);
 }
 
-bool ParseActiveXEntry(std::string_view Text, std::string& Path, char& Kind) {
+bool ParseActiveXEntry(std::string_view Text, std::string& Path, TActiveXKind& Kind) {
   size_t separator = Text.find_last_of(';');
   if (separator == std::string_view::npos || separator + 2 != Text.size()) return false;
   char kind = Text[separator + 1];
   if (kind != '0' && kind != '1' && kind != '2') return false;
   if (!NormalizePath(Text.substr(0, separator), Path)) return false;
-  Kind = kind;
+  Kind = static_cast<TActiveXKind>(kind);
   return true;
 }
 

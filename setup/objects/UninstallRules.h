@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "UninstallLogFormat.h"
+
 namespace setup {
 
 // A path as the log gives it, checked: "X:\name\..." with no empty, "." or ".." part, no
@@ -18,10 +20,14 @@ bool NormalizePath(std::string_view Text, std::string& Path);
 
 // The folders of the machine that must survive any log: those named in Protected stay
 // themselves, and so do all their parents; nothing inside a folder of Sealed (the
-// Windows folder) is removed at all. Paths are compared without regard to case.
+// Windows folder) is removed at all, but for one exception: a shared file right in one of
+// SharedLibraryFolders (the system folder, itself sealed) that the installation counted,
+// once no program uses it any more and the user says yes. Paths are compared without
+// regard to case.
 struct TFolderRules {
   std::vector<std::string> Protected;
   std::vector<std::string> Sealed;
+  std::vector<std::string> SharedLibraryFolders;
 
   // A file the log names may be deleted: a checked path below a folder of the drive
   // (never in a drive's root), not a protected folder or a parent of one, not inside
@@ -66,6 +72,16 @@ bool MayDeleteValue(TLogRoot Root, const std::string& Key);
 // The parent of a checked key; empty for a key right below the root.
 std::string ParentKey(const std::string& Key);
 
+// The use of a shared file that the installation counted under SharedDLLs, by its record
+// and the count there now (Counted: a count names the file).
+enum class TCountedUse {
+  None,       // not recorded as counted, or no count names the file
+  GivenBack,  // an earlier run of the uninstaller gave it back: the count is others' now
+  OthersToo,  // to give back; other programs still count the file after that
+  Last,       // to give back; no program counts the file after that
+};
+TCountedUse CountedUseOf(const TFileRecord* Record, bool Counted, long long Count);
+
 // "File<n>" (n a decimal number without sign) names a log entry.
 bool IsLogEntryName(std::string_view Name);
 // "Files" or "Files<n>": a subkey of the file log.
@@ -75,7 +91,7 @@ bool IsRegistryLogName(std::string_view Name);
 
 // An "ActiveX" entry, "path;kind" with kind '0' (library), '1' (server) or '2' (type
 // library).
-bool ParseActiveXEntry(std::string_view Text, std::string& Path, char& Kind);
+bool ParseActiveXEntry(std::string_view Text, std::string& Path, TActiveXKind& Kind);
 
 // A product name that names one uninstall key: not blank, no backslash or control
 // character, not "." or "..", at most 200 characters.

@@ -42,38 +42,34 @@ TSharedCounts::TSharedCounts() {
   }
 }
 
-std::string TSharedCounts::CountName(const std::vector<std::string>& Names) const {
-  for (const std::string& name : Names)
-    if (auto counted = FNames.find(fw::UpperCase(name)); counted != FNames.end()) return counted->second;
-  return std::string();
+TFileCount TSharedCounts::CountOf(const std::vector<std::string>& Names) const {
+  for (const std::string& name : Names) {
+    auto counted = FNames.find(fw::UpperCase(name));
+    if (counted == FNames.end()) continue;
+    TqnlkRegistry counts;
+    counts.SetRootKey(HKEY_LOCAL_MACHINE);
+    TFileCount found;
+    if (counts.OpenKeyReadOnly(kSharedDLLsKey) && ReadCount(counts, counted->second, found.Count))
+      found.Name = counted->second;
+    return found;
+  }
+  return TFileCount();
 }
 
-TShare TSharedCounts::Release(const std::string& Id, const std::vector<std::string>& Names) {
-  if (auto done = FReleased.find(Id); done != FReleased.end()) return done->second;
-  TShare share = TShare::NotShared;
+bool TSharedCounts::SetCount(const std::string& Name, long long Count) {
   TqnlkRegistry counts;
   counts.SetRootKey(HKEY_LOCAL_MACHINE);
-  long long count = 0;
-  if (const std::string name = CountName(Names);
-      !name.empty() && counts.OpenKey(kSharedDLLsKey, false) && ReadCount(counts, name, count)) {
-    try {
-      if (count > 1) {
-        counts.WriteInteger(name, static_cast<int>(count - 1));
-        share = TShare::StillUsed;
-      } else {
-        RegDeleteValueA(counts.CurrentKey(), name.c_str());
-        share = TShare::Released;
-      }
-    } catch (const ERegistryException&) {
-      share = TShare::StillUsed;  // unchanged: still counted
-    }
+  if (!counts.OpenKey(kSharedDLLsKey, false)) return false;
+  if (Count <= 0) {
+    const LONG result = RegDeleteValueA(counts.CurrentKey(), Name.c_str());
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
   }
-  FReleased[Id] = share;
-  return share;
-}
-
-bool TSharedCounts::IsCounted(const std::vector<std::string>& Names) const {
-  return !CountName(Names).empty();
+  try {
+    counts.WriteInteger(Name, static_cast<int>(Count));
+    return true;
+  } catch (const ERegistryException&) {
+    return false;
+  }
 }
 
 }  // namespace setup

@@ -1,7 +1,7 @@
 // The counts of shared files under HKEY_LOCAL_MACHINE\...\SharedDLLs as the uninstaller
-// meets them: read once (a file is counted under its long path or its short one), a use
-// the installation recorded given back once per file, however often and by whatever
-// route it is logged.
+// meets them: their names read once (a file is counted under its long path or its short
+// one), a count read when a file is judged and changed only when the removal gives a use
+// back.
 #pragma once
 
 #include <map>
@@ -10,27 +10,27 @@
 
 namespace setup {
 
-enum class TShare { NotShared, StillUsed, Released };
+// One file's count as it was read.
+struct TFileCount {
+  std::string Name;  // the count's value name; empty when no count names the file
+  long long Count = 0;
+  bool Counted() const { return !Name.empty(); }
+};
 
 class TSharedCounts {
  public:
   // Reads the names of every count.
   TSharedCounts();
 
-  // One use fewer of the file Id (its upper-case final path), counted under one of Names (its paths, in
-  // any form): StillUsed while others count it, Released when its count ended (the value
-  // goes), NotShared when no count names it. Once for each file: a second call answers as
-  // the first.
-  TShare Release(const std::string& Id, const std::vector<std::string>& Names);
-  // Whether some program counts the file under one of Names.
-  bool IsCounted(const std::vector<std::string>& Names) const;
+  // The count that names the file under one of Names (its paths, in any form); none when
+  // no count names it or its value is no count.
+  TFileCount CountOf(const std::vector<std::string>& Names) const;
+  // Sets the count to Count (its value goes at 0 or below); false when it cannot be
+  // written.
+  bool SetCount(const std::string& Name, long long Count);
 
  private:
-  // The count's value name for one of Names; empty when none counts the file.
-  std::string CountName(const std::vector<std::string>& Names) const;
-
   std::map<std::string, std::string> FNames;  // by the upper-case long and given path: the value's name
-  std::map<std::string, TShare> FReleased;    // by file
 };
 
 }  // namespace setup

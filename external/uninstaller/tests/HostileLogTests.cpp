@@ -140,7 +140,7 @@ class HostileLog : public ::testing::Test {
   }
   setup::TUninstallReport Uninstall(const setup::TSharedFileQuestion& Question = nullptr) {
     testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key, "DisplayName", Product);
-    return setup::UninstallProduct(Product, setup::MachineFolderRules(), std::string(), Question);
+    return setup::UninstallProduct(Product, setup::MachineFolderRules(), std::string(), {.RemoveShared = Question});
   }
 
   const std::string Product = "Stavrel Hostile Log " + kPid;
@@ -167,6 +167,8 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
   install.WriteFile(there + "\\ours.txt", "ours");
   install.WriteFile(there + "\\changed.txt", "ours");
   testsupport::WriteFile(there + "\\changed.txt", "the user's now");
+  install.WriteFile(there + "\\same size.txt", "ours");
+  testsupport::WriteFile(there + "\\same size.txt", "OURS");
   install.WriteFile(data + "\\data.txt", "data");
   ASSERT_TRUE(MoveFileA(data.c_str(), (Scratch / "Replaced Before").c_str()));
   testsupport::WriteFile(data + "\\data.txt", "someone else's");
@@ -183,6 +185,8 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
   testsupport::WriteFile(vendor + "\\vendor.txt", "vendor");
   LogFile(vendor + "\\vendor.dll");
   LogFile(vendor + "\\vendor.txt");
+  // A file the installation wrote, logged once more: judged once, named once.
+  LogFile(there + "\\changed.txt");
   // A file with Windows' version resource, outside the Windows folder, with its content
   // as the installation would record it.
   const std::string windowsFile = vendor + "\\renamed.dll";
@@ -250,12 +254,15 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
   // Everything else stays, each named once.
   EXPECT_TRUE(testsupport::FileExists(there + "\\changed.txt"));
   EXPECT_TRUE(Names(stayed, "changed.txt", "(changed since this installation wrote it; kept)")) << Joined(stayed);
+  EXPECT_TRUE(testsupport::FileExists(there + "\\same size.txt")) << "its size alone is no record of its content";
+  EXPECT_TRUE(Names(stayed, "same size.txt", "(changed since this installation wrote it; kept)"));
   EXPECT_TRUE(testsupport::FileExists(data + "\\data.txt"));
   EXPECT_TRUE(Names(stayed, data, "(no longer the folder this installation made; kept)")) << Joined(stayed);
   EXPECT_TRUE(Names(stayed, "data.txt", "(changed since this installation wrote it; kept)"));
   EXPECT_TRUE(testsupport::FileExists(lib + "\\" + known));
   EXPECT_TRUE(Names(stayed, known, "(a file of Windows itself; kept)")) << Joined(stayed);
   EXPECT_TRUE(Names(stayed, lib, "(not empty; kept)")) << Joined(stayed);
+  EXPECT_TRUE(Names(stayed, Scratch / "Kavel (not empty; kept)", "")) << "every folder that stays is named";
   for (const std::string& file : {vendor + "\\vendor.dll", vendor + "\\vendor.txt", shortcut, letter})
     EXPECT_TRUE(Names(stayed, file, "(no record that this installation wrote it; kept)"))
         << file << "\n"
@@ -284,7 +291,7 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
     EXPECT_EQ(Names(stayed, app + "\\link.txt", reason), !linksSeen) << Joined(stayed);
     EXPECT_EQ(Names(stayed, app + " (not empty; kept)", ""), !linksSeen) << Joined(stayed);
   }
-  EXPECT_EQ(stayed.size(), 14u + (linked ? 1u : 0u) + (linked && !linksSeen ? 2u : 0u)) << Joined(stayed);
+  EXPECT_EQ(stayed.size(), 16u + (linked ? 1u : 0u) + (linked && !linksSeen ? 2u : 0u)) << Joined(stayed);
   // The links go while what they lead to is still there: a dangling one is out of the
   // scratch folder's reach under Wine and would keep it.
   if (linked) {
@@ -316,15 +323,15 @@ TEST_F(HostileLog, ProgramsAndLibrariesRunOrLoadOnlyAsTheInstallationsOwnUnchang
   install.MakeFolder(app);
   place("mark_library.dll", app + "\\ownlib.dll");
   place("mark_program.exe", app + "\\ownprog.exe");
-  install.LogActiveX(app + "\\ownlib.dll", setup::kActiveXLibrary);
-  install.LogActiveX(app + "\\ownprog.exe", setup::kActiveXServer);
+  install.LogActiveX(app + "\\ownlib.dll", setup::TActiveXKind::Library);
+  install.LogActiveX(app + "\\ownprog.exe", setup::TActiveXKind::Server);
   // Its own files changed since (in its own folder: they go, but are neither run nor
   // loaded), and one logged as another kind than its name gives.
   install.MakeFolder(changed);
   place("mark_library.dll", changed + "\\changedlib.dll");
   place("mark_program.exe", changed + "\\changedprog.exe");
-  install.LogActiveX(changed + "\\changedlib.dll", setup::kActiveXLibrary);
-  install.LogActiveX(changed + "\\changedprog.exe", setup::kActiveXServer);
+  install.LogActiveX(changed + "\\changedlib.dll", setup::TActiveXKind::Library);
+  install.LogActiveX(changed + "\\changedprog.exe", setup::TActiveXKind::Server);
   for (const std::string& file : {changed + "\\changedlib.dll", changed + "\\changedprog.exe"}) {
     HANDLE handle = CreateFileA(file.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD written = 0;

@@ -1,14 +1,22 @@
 // A product's uninstall log written as its installation writes it, for tests of the
 // uninstaller: folders made with each missing level recorded, files written and logged
-// with what was written, shared files with their counted use.
+// with what was written, shared files with their counted use, registry keys with the
+// levels and values made.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Files.h"
+#include "RegistrySnapshot.h"
+#include "archive/FileSystem.h"
+#include "gui/WinHandles.h"
 #include "objects/UninstallFileLog.h"
 #include "objects/UninstallLogReader.h"
-#include "archive/FileSystem.h"
+#include "objects/UninstallRules.h"
 
 namespace uninstall_tests {
 
@@ -35,9 +43,37 @@ class TInstallationLog {
     written.Shared = Shared;
     FLog.LogFile(Path, written);
   }
-  void LogActiveX(const std::string& Path, char Kind) { FLog.LogActiveX(Path, Kind, setup::LoggedWriteAt(Path)); }
+  void LogActiveX(const std::string& Path, setup::TActiveXKind Kind) { FLog.LogActiveX(Path, Kind, setup::LoggedWriteAt(Path)); }
+  // Writes the texts into the current user's key Key (made with each missing level) and
+  // logs them as the installation's registry object does: the key's record with the levels
+  // it made and a copy of each value it made.
+  void WriteUserKey(const std::string& Key, const std::vector<std::pair<std::string, std::string>>& Values) {
+    DWORD made = 0;
+    for (std::string level = Key; !level.empty() && !UserKeyExists(level); level = setup::ParentKey(level)) ++made;
+    const std::string record =
+        FKey + "\\RegistryKeys\\RegistryKey" +
+        std::to_string(setup::NextLogEntryNumber(setup::ReadUninstallLog(FKey).LastEntries, setup::kRegistryKeysLogKey));
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record, "Key", "\\" + Key);
+    SetNumber(record, "Root", static_cast<DWORD>(setup::TLogRoot::CurrentUser));
+    SetNumber(record, "MadeLevels", made);
+    for (const auto& [name, value] : Values) {
+      testsupport::WriteRegistryText(HKEY_CURRENT_USER, Key, name, value);
+      testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\Entries", name, value);
+      testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\MadeValues", name, value);
+    }
+  }
 
  private:
+  static bool UserKeyExists(const std::string& Key) {
+    fw::TRegKeyHandle key;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
+  }
+  static void SetNumber(const std::string& Key, const std::string& Name, DWORD Number) {
+    fw::TRegKeyHandle key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Key.c_str() + 1, 0, KEY_SET_VALUE, key.Put()) == ERROR_SUCCESS)
+      RegSetValueExA(key.Get(), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Number), sizeof Number);
+  }
+
   std::string FKey;
   setup::TUninstallFileLog FLog;
 };

@@ -25,6 +25,7 @@
 
 #include "BuildMachine.h"
 #include "Files.h"
+#include "HeldFile.h"
 #include "InstallChecks.h"
 #include "MachineFolders.h"
 #include "MachineSnapshot.h"
@@ -33,9 +34,11 @@
 #include "RegistryView.h"
 #include "RoadReport.h"
 #include "SetupTraces.h"
+#include "StartedProgram.h"
 #include "TestLinks.h"
 #include "UninstallRun.h"
 #include "WizardWalker.h"
+#include "gui/WinHandles.h"
 #include "objects/UninstallLogFormat.h"
 #include "support/FileHandles.h"
 #include "support/RegistryLinks.h"
@@ -103,7 +106,7 @@ void DeleteKeyItself(HKEY Root, const std::string& Key) {
 // The uninstaller's whole report: its box, or the file the box names when not all fit.
 // The file goes once read.
 std::string WholeReport(const std::string& Box) {
-  const std::string named = ", all listed in:\r\n";
+  const std::string named = "The whole report is in:\r\n";
   const size_t at = Box.find(named);
   if (at == std::string::npos) return Box;
   const std::string file = Box.substr(at + named.size());
@@ -488,6 +491,42 @@ TEST(InstalledLog, AnEditedLogOfARealInstallationRemovesTheProductAndNothingElse
                                      (destination + "\\").rfind(folder + "\\", 0) == 0;
                             }),
              left.end());
+  EXPECT_TRUE(left.empty()) << Joined(left);
+  EXPECT_TRUE(notCleaned.empty()) << Joined(notCleaned);
+}
+
+// The product removed while its main program runs and its page library is loaded by
+// another program: both go at the next restart, with the folders they keep; the
+// uninstaller says so and ends with 3010, and after the restart nothing of the product is
+// left.
+TEST(InstalledLog, FilesInUseGoAtTheRestartAndThenNothingOfTheProductIsLeft) {
+  const TMachineSnapshot traces = SetupTraces();
+  const TSnapshotItems before = traces.Take();
+  {
+    TRoadReport report;
+    const std::string programs = testsupport::ProgramFolder();
+    TBuildMachine machine(programs, programs + "\\..\\sample-product");
+    machine.LayOut();
+    TWalkOptions walkOptions;
+    walkOptions.ClientFolder = programs;
+    const TWalkResult walk = TWizardWalker(report, walkOptions).Walk(machine.BuildSetup());
+    ASSERT_EQ(walk.ExitCode, 0u) << Joined(report.Failures());
+    const std::string program = walk.Destination + "\\VX4.exe", page = walk.Destination + "\\Tools\\Tuvek.kvx";
+    restart::THeldFile held(restart::HolderBesideProgram(), program);
+    fw::TModuleHandle loaded(LoadLibraryA(page.c_str()));
+    ASSERT_TRUE(loaded);
+    const TUninstallRun run = RunUninstaller(kProduct, 90000);
+    EXPECT_EQ(run.ExitCode, 3010u) << run.Outcome;
+    EXPECT_EQ(run.Outcome, std::string(kProduct) +
+                               " was removed, except for these files in use, which are deleted when the computer "
+                               "restarts:\r\n\r\n" +
+                               page + "\r\n" + program + "\r\n\r\nRestart the computer to finish the removal.");
+    held.Release();
+    loaded.Reset();
+  }
+  EXPECT_EQ(restart::RunToEnd("wineboot.exe -r", 120000), 0u);
+  std::vector<std::string> left = CompareSnapshots(before, traces.Take());
+  const std::vector<std::string> notCleaned = RemoveAdded(left);
   EXPECT_TRUE(left.empty()) << Joined(left);
   EXPECT_TRUE(notCleaned.empty()) << Joined(notCleaned);
 }

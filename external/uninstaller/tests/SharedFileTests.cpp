@@ -45,10 +45,14 @@ bool HasValue(const std::string& Key, const std::string& Name) {
 class SharedFiles : public ::testing::Test {
  protected:
   SharedFiles() {
-    Rules.Sealed.push_back(System.Path());
+    // The system folder is a sealed folder where a shared library may go; the Windows
+    // folder holding it is sealed without exception.
+    Rules.Sealed = {Windows.Path(), System.Path()};
+    Rules.SharedLibraryFolders.push_back(System.Path());
     testsupport::WriteFile(App / "shared.dll", "shared");
     testsupport::WriteFile(System.Path() + "\\types.tlb", "types");
     testsupport::WriteFile(System.Path() + "\\common.dll", "common");
+    testsupport::WriteFile(Windows / "win.ini", "[windows]");
   }
   void TearDown() override { SHDeleteKeyA(HKEY_LOCAL_MACHINE, Key.c_str()); }
   // Logs the files as the installation that wrote them does; those it counted with
@@ -59,16 +63,16 @@ class SharedFiles : public ::testing::Test {
     for (const std::string& path : Paths) log.LogFile(path, Shared);
   }
   setup::TUninstallReport Uninstall(const setup::TSharedFileQuestion& Question) {
-    return setup::UninstallProduct(Product, Rules, std::string(), Question);
+    return setup::UninstallProduct(Product, Rules, std::string(), {.RemoveShared = Question});
   }
 
   const std::string Product = "Stavrel Shared Files " + kPid;
   const std::string Key = std::string(setup::kUninstallRoot) + "\\" + Product;
-  testsupport::TScratchFolder App{"sharedapp"}, System{"sharedsystem"};
+  testsupport::TScratchFolder App{"sharedapp"}, System{"sharedsystem"}, Windows{"sharedwindows"};
   testsupport::TSavedRegistryValues SavedCounts{
       HKEY_LOCAL_MACHINE,
       "\\" + kSharedDlls,
-      {App / "shared.dll", System.Path() + "\\types.tlb", System.Path() + "\\common.dll"}};
+      {App / "shared.dll", System.Path() + "\\types.tlb", System.Path() + "\\common.dll", Windows / "win.ini"}};
   setup::TFolderRules Rules;
 };
 
@@ -94,13 +98,17 @@ TEST_F(SharedFiles, AFileNoProgramUsesGoesWithItsCountAndLeavesTheSystemFolderWh
   SetCount(App / "shared.dll", 1);
   SetCount(System.Path() + "\\types.tlb", 1);
   SetCount(System.Path() + "\\common.dll", 1);
-  LogFiles({App / "shared.dll", System.Path() + "\\types.tlb", System.Path() + "\\common.dll"});
+  // In the Windows folder outside the system folder the exception does not hold.
+  SetCount(Windows / "win.ini", 1);
+  LogFiles({App / "shared.dll", System.Path() + "\\types.tlb", System.Path() + "\\common.dll", Windows / "win.ini"});
   std::vector<std::string> asked;
   const setup::TUninstallReport report = Uninstall([&](const std::string& Path) {
     asked.push_back(Path);
     return Path.find("types") != std::string::npos;
   });
-  EXPECT_TRUE(report.NotRemoved.empty()) << report.NotRemoved.front();
+  EXPECT_EQ(report.NotRemoved,
+            std::vector<std::string>{Windows / "win.ini (in a drive's root or the Windows folder; kept)"});
+  EXPECT_TRUE(testsupport::FileExists(Windows / "win.ini"));
   // Outside the kept folders the rules decide; inside, the user.
   EXPECT_FALSE(testsupport::FileExists(App / "shared.dll"));
   ASSERT_EQ(asked.size(), 2u);

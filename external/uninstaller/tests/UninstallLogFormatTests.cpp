@@ -40,7 +40,7 @@ TEST(UninstallLogFormat, ALogOfAnEarlierVersionReadsAsItWasWritten) {
   EXPECT_EQ(log.Files, (std::vector<std::string>{"C:\\App\\first.txt", "C:\\App\\second.txt", "C:\\App\\third.txt"}));
   ASSERT_EQ(log.ActiveX.size(), 2u);
   EXPECT_EQ(log.ActiveX[0].Path, "C:\\App\\x.dll");
-  EXPECT_EQ(log.ActiveX[0].Kind, kActiveXLibrary);
+  EXPECT_EQ(log.ActiveX[0].Kind, TActiveXKind::Library);
   EXPECT_EQ(log.ActiveX[1].Entry, "no kind");
   EXPECT_TRUE(log.ActiveX[1].Path.empty());
   ASSERT_EQ(log.RegistryKeys.size(), 2u);
@@ -54,7 +54,12 @@ TEST(UninstallLogFormat, ALogOfAnEarlierVersionReadsAsItWasWritten) {
   EXPECT_TRUE(log.MadeFolders.empty());
   EXPECT_EQ(log.RegistryKeys[0].MadeLevels, 0);
   EXPECT_FALSE(log.RegistryKeys[0].Values[0].Made);
-  EXPECT_EQ(log.ListCounts.at("FILES"), "10");
+  // The next entry of a list goes after its highest, whatever its count says.
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "Files"), 11);
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "files1"), 2);
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "ActiveX"), 3);
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "RegistryKeys"), 11);
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "Files2"), 1);
 }
 
 TEST(UninstallLogFormat, WhatTheInstallationMadeReadsBackExactly) {
@@ -91,11 +96,14 @@ TEST(UninstallLogFormat, WhatTheInstallationMadeReadsBackExactly) {
   EXPECT_TRUE(key.Values[1].Made);
   EXPECT_EQ(key.Values[1].Type, kRegExpandedText);
 
-  // What the writer writes, the parser reads.
+  // What the writer writes, the parser reads; also the use an uninstall gave back.
   TFileRecord record;
   record.Contents.push_back(library->Contents[0]);
   record.Shared = true;
   TFileRecord read;
+  ASSERT_TRUE(ParseFileRecord(FileRecordText(record), read));
+  EXPECT_EQ(read, record);
+  record.ReleasedTo = 4294967295u;
   ASSERT_TRUE(ParseFileRecord(FileRecordText(record), read));
   EXPECT_EQ(read, record);
 }
@@ -108,8 +116,10 @@ TEST(UninstallLogFormat, DamagedPartsAreLeftOut) {
       {Key("Files", {Text("Entries", "x"), Number("File1", 7), Text("Filex", "C:\\a"), Text("File", "C:\\b"),
                      Text("File1234567890", "C:\\c"), Text("File2", "C:\\d")}),
        Key("Filesx", {Text("File1", "C:\\e")}),
+       Key("ActiveX", {Number("File999999999", 1)}),
        Key("MadeFiles", {Text("C:\\lower", "1:" + std::string(kDigest).substr(0, 39) + "a"),
                          Text("C:\\short", "1:0123"), Text("C:\\five", five), Text("C:\\word", "shared other"),
+                         Text("C:\\given", "shared released:1 released:1"), Text("C:\\big", "released:4294967296"),
                          {"C:\\binary", 3, "1:" + std::string(kDigest)}}),
        Key("MadeFolders", {Text("C:\\a", "1:2"), Text("C:\\b", "1:2:3:4"), Text("C:\\c", "1:2:4294967296"),
                            Text("C:\\d", "::")}),
@@ -118,6 +128,10 @@ TEST(UninstallLogFormat, DamagedPartsAreLeftOut) {
             Key("RegistryKeyx", {Text("Key", "\\Software\\B")})})});
   const TUninstallLog log = ParseUninstallLog(product);
   EXPECT_EQ(log.Files, std::vector<std::string>{"C:\\d"});
+  // An entry of another type is never written over; a list holding the highest number
+  // the reader reads takes no more.
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "Files"), 3);
+  EXPECT_EQ(NextLogEntryNumber(log.LastEntries, "ActiveX"), 0);
   EXPECT_TRUE(log.FileRecords.empty());
   EXPECT_TRUE(log.MadeFolders.empty());
   ASSERT_EQ(log.RegistryKeys.size(), 1u);
@@ -126,10 +140,10 @@ TEST(UninstallLogFormat, DamagedPartsAreLeftOut) {
 }
 
 TEST(UninstallLogFormat, AFileIsRegisteredByTheKindItsNameGives) {
-  EXPECT_EQ(ActiveXKindOfName("C:\\App\\types.TLB"), kActiveXTypeLibrary);
-  EXPECT_EQ(ActiveXKindOfName("C:\\App\\server.Exe"), kActiveXServer);
-  EXPECT_EQ(ActiveXKindOfName("C:\\App\\control.ocx"), kActiveXLibrary);
-  EXPECT_EQ(ActiveXKindOfName("C:\\App.exe\\library"), kActiveXLibrary);
+  EXPECT_EQ(ActiveXKindOfName("C:\\App\\types.TLB"), TActiveXKind::TypeLibrary);
+  EXPECT_EQ(ActiveXKindOfName("C:\\App\\server.Exe"), TActiveXKind::Server);
+  EXPECT_EQ(ActiveXKindOfName("C:\\App\\control.ocx"), TActiveXKind::Library);
+  EXPECT_EQ(ActiveXKindOfName("C:\\App.exe\\library"), TActiveXKind::Library);
 }
 
 }  // namespace

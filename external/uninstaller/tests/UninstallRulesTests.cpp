@@ -32,7 +32,7 @@ TEST(UninstallPaths, OnlyFullDrivePathsWithoutTricksAreTaken) {
 }
 
 TEST(UninstallPaths, RootsWindowsAndProtectedFoldersStay) {
-  const TFolderRules rules{{"C:\\Program Files", "C:\\Users\\me\\Desktop"}, {"C:\\Windows"}};
+  const TFolderRules rules{{"C:\\Program Files", "C:\\Users\\me\\Desktop"}, {"C:\\Windows"}, {}};
   EXPECT_TRUE(rules.MayDeleteFile("C:\\Program Files\\Stavrel\\tool.exe"));
   EXPECT_TRUE(rules.MayDeleteFile("C:\\Users\\me\\Desktop\\Stavrel.lnk"));
   EXPECT_TRUE(rules.MayDeleteFile("E:\\Tools\\x"));
@@ -116,10 +116,10 @@ TEST(UninstallLog, EntryNamesActiveXEntriesAndProductNames) {
   EXPECT_FALSE(IsRegistryLogName("RegistryKey"));
 
   std::string path;
-  char kind = 0;
+  TActiveXKind kind = TActiveXKind::Library;
   EXPECT_TRUE(ParseActiveXEntry("C:\\App\\a;b.dll;2", path, kind));
   EXPECT_EQ(path, "C:\\App\\a;b.dll");
-  EXPECT_EQ(kind, '2');
+  EXPECT_EQ(kind, TActiveXKind::TypeLibrary);
   for (const char* refused : {"C:\\App\\a.dll", "C:\\App\\a.dll;3", "C:\\App\\a.dll;01", "relative.dll;0", ";0"})
     EXPECT_FALSE(ParseActiveXEntry(refused, path, kind)) << refused;
 

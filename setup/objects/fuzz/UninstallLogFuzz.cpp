@@ -28,7 +28,8 @@ void Check(bool condition) {
 
 const char* const kNames[] = {"Files",      "Files1",    "ActiveX", "RegistryKeys", "RegistryKey1", "Entries",
                               "MadeFiles",  "MadeFolders", "MadeValues", "File1",      "File2",        "Key",
-                              "Root",       "MadeLevels",  "C:\\App\\a.dll", "C:\\App"};
+                              "Root",       "MadeLevels",  "C:\\App\\a.dll", "C:\\App", "File999999999",
+                              "RegistryKey999999999"};
 
 class TReader {
  public:
@@ -83,6 +84,10 @@ TLogTree BuildTree(TReader& Reader) {
   return root;
 }
 
+bool IsActiveXKind(TActiveXKind Kind) {
+  return Kind == TActiveXKind::Library || Kind == TActiveXKind::Server || Kind == TActiveXKind::TypeLibrary;
+}
+
 void CheckRecordText(const std::string& Text) {
   TFileRecord record;
   if (!ParseFileRecord(Text, record)) return;
@@ -102,13 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (entry.Path.empty()) continue;
     std::string checked;
     Check(NormalizePath(entry.Path, checked));
-    Check(entry.Kind == kActiveXLibrary || entry.Kind == kActiveXServer || entry.Kind == kActiveXTypeLibrary);
+    Check(IsActiveXKind(entry.Kind));
   }
   for (const auto& [path, record] : log.FileRecords) {
     Check(record.Contents.size() <= kMaxRecordedContents);
     Check(log.RecordOf(path) == &record);
   }
   for (const TMadeFolder& folder : log.MadeFolders) Check(IsFolderIdText(folder.Id));
+  // A new entry after the highest of a list is one the parser reads.
+  for (const auto& [list, last] : log.LastEntries) {
+    const int32_t next = NextLogEntryNumber(log.LastEntries, list);
+    Check(last >= 0 && last <= kMaxLogEntryNumber);
+    Check(next == 0 ? last == kMaxLogEntryNumber : next == last + 1);
+    if (next != 0) Check(IsLogEntryName("File" + std::to_string(next)));
+  }
   for (const TLoggedRegistryKey& key : log.RegistryKeys) {
     Check(IsRegistryLogName(key.Entry));
     Check(key.MadeLevels >= 0 && key.MadeLevels <= 512);
@@ -116,24 +128,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string text(reinterpret_cast<const char*>(data), size);
   CheckRecordText(text);
-  const char kind = ActiveXKindOfName(text);
-  Check(kind == kActiveXLibrary || kind == kActiveXServer || kind == kActiveXTypeLibrary);
+  Check(IsActiveXKind(ActiveXKindOfName(text)));
 
-  // The report of the input's lines, in a box of a few short lines.
-  std::vector<std::string> lines;
+  // The report of the input's lines, half of them kept and half going at the restart, in a
+  // box of a few short lines.
+  TReportItems items;
+  items.Found = true;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
+    (start % 2 == 0 ? items.NotRemoved : items.AtRestart).push_back(text.substr(start, end - start));
     start = end + 1;
   }
   TReportLimits limits;
   limits.MaxLines = size % 7;
   limits.MaxLineLength = 8 + size % 40;
-  const std::string report = UninstallReportText("Product", true, lines, limits);
-  // The first line, each shown line (cut to its limit) and "and N more".
-  const size_t bound = std::string("Product was removed, except for these items:\r\n").size() +
-                       limits.MaxLines * (limits.MaxLineLength + 2) + 40;
-  if (!lines.empty()) Check(report.size() <= bound);
+  const std::string report = UninstallReportText("Product", items, limits, "C:\\Temp\\Uninstall Product.txt");
+  // The first line, each shown line (cut to its limit), the headings, "and N more" and
+  // the file named.
+  const size_t bound = 400 + limits.MaxLines * (limits.MaxLineLength + 2);
+  Check(report.size() <= bound);
+  const std::string named = "\r\n\r\nThe whole report is in:\r\nC:\\Temp\\Uninstall Product.txt";
+  Check(ReportFits(items, limits) ==
+        (report.size() < named.size() || report.compare(report.size() - named.size(), named.size(), named) != 0));
   return 0;
 }

@@ -20,7 +20,7 @@ void Check(bool condition) {
 }
 
 const TFolderRules& Rules() {
-  static const TFolderRules rules{{"C:\\Program Files", "C:\\Users\\me\\Desktop", "D:\\Temp"}, {"C:\\Windows"}};
+  static const TFolderRules rules{{"C:\\Program Files", "C:\\Users\\me\\Desktop", "D:\\Temp"}, {"C:\\Windows"}, {}};
   return rules;
 }
 
@@ -89,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckPath(input);
   CheckKey(input);
   std::string path;
-  char kind = 0;
+  TActiveXKind kind = TActiveXKind::Library;
   if (ParseActiveXEntry(input, path, kind)) {
-    Check(kind == '0' || kind == '1' || kind == '2');
+    const char stored = ActiveXKindChar(kind);
+    Check(stored == '0' || stored == '1' || stored == '2');
     Check(NormalizePath(path, path));
   }
   const std::string product = ProductNameFromArguments(input);

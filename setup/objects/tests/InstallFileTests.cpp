@@ -772,16 +772,19 @@ TEST(UninstallFileLog, FilesAndComFilesHaveTheirOwnSubkeys) {
   EXPECT_EQ(value("Files", "Entries"), "1");
   EXPECT_EQ(value("Files", "File2"), "-");
   EXPECT_EQ(value("ActiveX", "Entries"), "3");
-  // A damaged count sends the next entries to Files1; what Files holds is still known.
+  // A damaged count: the next entry goes after the highest one all the same; what Files
+  // holds is still known.
   WriteRegString(hkLocalMachine, key + "\\Files", "Entries", "damaged");
   later.WriteUninstallInfo(key);
   plain.WriteUninstallInfo(key);
-  EXPECT_EQ(value("Files1", "File1"), "C:\\App\\b.txt");
-  EXPECT_EQ(value("Files1", "Entries"), "1");
+  EXPECT_EQ(value("Files", "File2"), "C:\\App\\b.txt");
+  EXPECT_EQ(value("Files", "Entries"), "2");
   later.WriteUninstallInfo(key);
-  EXPECT_EQ(value("Files1", "Entries"), "1");
-  for (int n = 1; n <= kMaxFilesLogRetries; ++n)
-    WriteRegString(hkLocalMachine, key + "\\Files" + std::to_string(n), "Entries", "x");
+  EXPECT_EQ(value("Files", "Entries"), "2");
+  // Lists holding the highest entry the reader reads take no more.
+  for (int n = 0; n <= kMaxFilesLogRetries; ++n)
+    WriteRegString(hkLocalMachine, key + "\\Files" + (n == 0 ? std::string() : std::to_string(n)), "File999999999",
+                   "C:\\App\\full.txt");
   EXPECT_THROW(last.WriteUninstallInfo(key), IECustomInstallFile);
   DeleteRegKeyTree(hkLocalMachine, key);
 }

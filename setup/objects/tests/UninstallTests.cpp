@@ -10,6 +10,7 @@
 #include "objects/ShellLinks.h"
 #include "objects/InstallRunJournal.h"
 #include "objects/UninstallFileLog.h"
+#include "objects/UninstallLogReader.h"
 #include "paths/ShellFolders.h"
 #include "support/Registry.h"
 #include "support/WinFolders.h"
@@ -97,7 +98,7 @@ TEST_F(Uninstall, EverythingTheInstallationMadeGoesAndNothingElse) {
   ASSERT_TRUE(KeyExists(HKEY_CLASSES_ROOT, kLibraryClass));
   LogInstalledFile(Key, app + "\\tool.exe", LoggedWriteAt(app + "\\tool.exe"));
   LogInstalledFile(Key, app + "\\data\\readme.txt", LoggedWriteAt(app + "\\data\\readme.txt"));
-  LogActiveXFile(Key, app + "\\probe.dll", kActiveXLibrary, LoggedWriteAt(app + "\\probe.dll"));
+  LogActiveXFile(Key, app + "\\probe.dll", TActiveXKind::Library, LoggedWriteAt(app + "\\probe.dll"));
   // A file beside them that the installation did not make stays.
   WriteFile(Scratch / "mine.txt", "user's");
 
@@ -170,7 +171,7 @@ TEST_F(Uninstall, AHostileOrDamagedLogRemovesNothingItShouldNot) {
         Scratch / "Product\\..\\kept.txt", std::string("kept.txt"), Scratch.Path() + "\\Product\\\\..\\kept.txt",
         Scratch / "PRODUC~1\\..\\kept.txt", ours})
     LogInstalledFile(Key, logged, LoggedWriteAt(logged));
-  LogActiveXFile(Key, windows + "\\system32\\kernel32.dll", kActiveXLibrary,
+  LogActiveXFile(Key, windows + "\\system32\\kernel32.dll", TActiveXKind::Library,
                  LoggedWriteAt(windows + "\\system32\\kernel32.dll"));
   WriteRegString(hkLocalMachine, Key + "\\ActiveX", "File9", "no kind at all");
   WriteRegInteger(hkLocalMachine, Key + "\\Files1", "File1", 7);  // not a text
@@ -223,5 +224,60 @@ TEST_F(Uninstall, AHostileOrDamagedLogRemovesNothingItShouldNot) {
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, std::string(kUninstallRootKey) + "Stavrel Sibling " + kPid));
   DeleteRegKeyTree(hkLocalMachine, std::string(kUninstallRootKey) + "Stavrel Sibling " + kPid);
 }
+
+// The log's lists as an interrupted run may leave them: a count missing, behind its
+// entries, or far ahead of them. The next entry goes after the highest, never over one,
+// and the reader reads it.
+struct TDamagedCount {
+  const char* Name;
+  std::vector<int> Entries;
+  const char* Count;  // nil: none
+};
+
+class DamagedLogCount : public Uninstall, public ::testing::WithParamInterface<TDamagedCount> {};
+
+TEST_P(DamagedLogCount, TheNextEntryGoesAfterTheHighestAndIsRead) {
+  std::vector<std::string> files, activeX, keys;
+  for (int n : GetParam().Entries) {
+    const std::string number = std::to_string(n);
+    files.push_back("C:\\App\\old" + number + ".txt");
+    activeX.push_back("C:\\App\\old" + number + ".dll;0");
+    keys.push_back("\\Software\\Old" + number);
+    WriteRegString(hkLocalMachine, Key + "\\Files", "File" + number, files.back());
+    WriteRegString(hkLocalMachine, Key + "\\ActiveX", "File" + number, activeX.back());
+    WriteRegString(hkLocalMachine, Key + "\\RegistryKeys\\RegistryKey" + number, "Key", keys.back());
+    WriteRegInteger(hkLocalMachine, Key + "\\RegistryKeys\\RegistryKey" + number, "Root", 2);
+  }
+  if (const char* count = GetParam().Count)
+    for (const char* list : {"Files", "ActiveX", "RegistryKeys"})
+      WriteRegString(hkLocalMachine, Key + "\\" + list, "Entries", count);
+
+  LogInstalledFile(Key, "C:\\App\\new.txt", TLoggedWrite());
+  LogActiveXFile(Key, "C:\\App\\new.dll", TActiveXKind::Library, TLoggedWrite());
+  auto* registry = new TInstallRegistry(Form.get());
+  registry->SetRootKey(hkCurrentUser);
+  registry->SetKey("\\Software\\New");
+  registry->WriteUninstallInfo(Key);
+
+  const TUninstallLog log = ReadUninstallLog(Key);
+  files.push_back("C:\\App\\new.txt");
+  activeX.push_back("C:\\App\\new.dll;0");
+  keys.push_back("\\Software\\New");
+  EXPECT_EQ(log.Files, files);
+  std::vector<std::string> loggedActiveX, loggedKeys;
+  for (const TLoggedActiveX& entry : log.ActiveX) loggedActiveX.push_back(entry.Entry);
+  for (const TLoggedRegistryKey& entry : log.RegistryKeys) loggedKeys.push_back(entry.Key);
+  EXPECT_EQ(loggedActiveX, activeX);
+  EXPECT_EQ(loggedKeys, keys);
+  const std::string next = std::to_string(GetParam().Entries.back() + 1);
+  EXPECT_EQ(ReadRegString(hkLocalMachine, Key + "\\Files", "Entries", "-"), next);
+  EXPECT_EQ(ReadRegString(hkLocalMachine, Key + "\\RegistryKeys", "Entries", "-"), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedLogCount,
+                         ::testing::Values(TDamagedCount{"NoCount", {1}, nullptr},
+                                           TDamagedCount{"CountBehind", {1, 2}, "1"},
+                                           TDamagedCount{"CountFarAhead", {1}, "999999999"}),
+                         [](const ::testing::TestParamInfo<TDamagedCount>& Info) { return Info.param.Name; });
 
 }  // namespace
