@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "gui/WinHandles.h"
+#include "objects/InstallRunJournal.h"
 #include "objects/UninstallRemoval.h"
 #include "objects/UninstallReportText.h"
 
@@ -98,9 +99,22 @@ int ExitCodeOf(const setup::TUninstallReport& Report) {
   return Report.AtRestart.empty() ? 0 : 3010;
 }
 
+// What the user reads when an installation that died half-way was taken back first.
+std::string TakenBackText(const setup::TUnfinishedRunsTaken& Taken) {
+  if (Taken.Runs == 0) return std::string();
+  std::string text = "An installation that did not finish was taken back first.";
+  if (!Taken.Stayed.empty())
+    text += " Of it stay: " + std::to_string(Taken.Stayed.size()) + " (the next start tries again), the first " +
+            Taken.Stayed.front();
+  return text;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything else: an installation that died half-way leaves the machine as it was
+  // before it, so that what is removed is what finished installations made.
+  const std::string takenBack = TakenBackText(setup::TakeBackUnfinishedRuns());
   const std::string product = setup::ProductNameFromArguments(Arguments());
   const std::string reportFile = ReportFile();
   const bool quiet = !reportFile.empty();
@@ -109,8 +123,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (!quiet) MessageBoxA(nullptr, "Usage: uninstall.exe <product name>", caption, MB_OK | MB_ICONERROR);
     return 2;
   }
-  if (!quiet && MessageBoxA(nullptr, ("Remove " + product + " and all of its components?").c_str(), caption,
-                            MB_YESNO | MB_ICONQUESTION) != IDYES)
+  const std::string question = (takenBack.empty() ? "" : takenBack + "\n\n") + "Remove " + product +
+                               " and all of its components?";
+  if (!quiet && MessageBoxA(nullptr, question.c_str(), caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return 1;
   // A shared file that no program uses any more leaves the system folder only when the
   // user says so, as Windows asks it; in report mode it stays.
@@ -127,7 +142,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // less than all of the report.
   const std::string full = setup::UninstallReportText(product, report);
   if (quiet) {
-    WriteText(reportFile, full);
+    WriteText(reportFile, takenBack.empty() ? full : takenBack + "\n" + full);
   } else {
     const setup::TReportLimits limits = ScreenLimits();
     const std::string fullList = setup::ReportFits(report, limits) ? "" : SavedFullReport(product, full);

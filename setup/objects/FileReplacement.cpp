@@ -146,6 +146,8 @@ bool CancelWininitRename(const std::string& Ini, const std::string& Target, cons
   GetPrivateProfileStringA("Rename", Target.c_str(), "", value, sizeof value, Ini.c_str());
   if (!fw::SameText(value, NewFile)) return true;
   return WritePrivateProfileStringA("Rename", Target.c_str(), nullptr, Ini.c_str()) != 0;
+}
+
 bool ScheduleDeletionAtRestart(const std::string& Path) {
   if (!IsWindows9x()) return MoveFileExA(Path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
   const DWORD attributes = GetFileAttributesA(Path.c_str());

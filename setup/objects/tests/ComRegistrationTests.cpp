@@ -72,8 +72,7 @@ class ComRegistration : public ::testing::Test {
   }
   // The journal of a run that registers, with an uninstall key of its own.
   static std::unique_ptr<TInstallRunJournal> Journal() {
-    return std::make_unique<TInstallRunJournal>("Software\\StavrelTests\\ComRegistration" +
-                                                std::to_string(GetCurrentProcessId()));
+    return TInstallRunJournal::Begin("Software\\StavrelTests\\ComRegistration" + std::to_string(GetCurrentProcessId()));
   }
 
   // The probes' keys, missing while a test runs.
