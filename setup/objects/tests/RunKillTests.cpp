@@ -20,6 +20,7 @@
 #include "objects/InstallFile.h"
 #include "objects/InstallGroups.h"
 #include "objects/InstallRegistry.h"
+#include "objects/FileReplacement.h"
 #include "objects/InstallRunJournal.h"
 #include "objects/RunAnchor.h"
 #include "objects/ShellLinks.h"
@@ -366,6 +367,26 @@ TEST_F(RunKill, EveryKilledStepIsTakenBackByTheNextStart) {
   // The upgrade, with its readme held open by another program: it goes beside it and is
   // left for the restart, which a killed run takes back too.
   EXPECT_GT(KillAtEveryStep(2, Root + "\\Product\\readme.txt"), 10u) << "the upgrade";
+
+  // The upgrade ended well with its readme waiting for the restart: the move is made here
+  // as the restart makes it, and the uninstaller removes the product.
+  const std::string waiting = Root + "\\Product\\readme.1", readme = Root + "\\Product\\readme.txt";
+  uint32_t error = 0;
+  ASSERT_TRUE(CancelRestartMove(waiting, error)) << error;
+  ASSERT_TRUE(MoveFileExA(waiting.c_str(), readme.c_str(), MOVEFILE_REPLACE_EXISTING));
+  const std::string report = Scratch / "uninstall.txt";
+  SetEnvironmentVariableA("STAVREL_UNINSTALL_REPORT", report.c_str());
+  std::string command = "\"" + testsupport::BesideProgram("uninstall.exe") + "\" " + ProductName(Root);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const std::string folder = testsupport::ProgramFolder();
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             folder.c_str(), &startup, &process));
+  fw::TKernelHandle handle(process.hProcess), thread(process.hThread);
+  ASSERT_EQ(WaitForSingleObject(handle.Get(), 60000), WAIT_OBJECT_0);
+  SetEnvironmentVariableA("STAVREL_UNINSTALL_REPORT", nullptr);
+  EXPECT_EQ(Machine(Root), nothing) << ReadFile(report);
 }
 
 }  // namespace
