@@ -117,7 +117,8 @@ void TCustomInstall::FindInstallRecord(bool Create, std::string& Key) {
   TInstallRunJournal* journal = Create ? RunJournal() : nullptr;
   // What the run makes and changes of the records is the run's to take back.
   if (journal != nullptr) journal->NoteRegistryKey(kMachine, kInstallRecordRoot);
-  fw::TRegKeyHandle root = OpenMachineKey(kInstallRecordRoot, KEY_READ | KEY_WRITE, true);
+  // Looking for a record makes nothing.
+  fw::TRegKeyHandle root = OpenMachineKey(kInstallRecordRoot, KEY_READ | KEY_WRITE, Create);
   if (!root) return;
   std::vector<std::string> names = SubkeyNames(root.Get());
   for (const std::string& name : names) {
@@ -166,9 +167,9 @@ void TCustomInstall::FindInstallRecord(bool Create, std::string& Key) {
 void TCustomInstall::RemoveInstallRecord() {
   std::string key = InstallRecordKey() != nullptr ? *InstallRecordKey() : std::string();
   if (key.empty()) return;
-  {
-    fw::TRegKeyHandle record = OpenMachineKey(key, KEY_READ, false);
-    if (!record) return;
+  // The record may be gone already (an undo took back the record the run made): the
+  // keys above it still go when it was the last.
+  if (fw::TRegKeyHandle record = OpenMachineKey(key, KEY_READ, false)) {
     for (const std::string& name : SubkeyNames(record.Get())) {
       std::string subkey = key + "\\" + name;
       if (fw::TRegKeyHandle object = OpenMachineKey(subkey, KEY_READ, false)) {
