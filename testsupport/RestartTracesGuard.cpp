@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RestartTraces.h"
+#include "TextLines.h"
 
 namespace testsupport {
 
@@ -16,8 +17,9 @@ class TRestartTracesGuard : public ::testing::EmptyTestEventListener {
   // calls the listeners' OnTestEnd in reverse order), so the failure counts for the test.
   void OnTestEnd(const ::testing::TestInfo&) override {
     const TRestartTraces after = TRestartTraces::Now();
-    for (const std::string& left : FBefore.AddedBy(after))
-      ADD_FAILURE() << "the test left " << left << " for the next start of Windows (now taken away)";
+    const std::vector<std::string> left = FBefore.AddedBy(after);
+    if (!left.empty())
+      ADD_FAILURE() << "the test left for the next start of Windows (now taken away):\n" << Joined(left);
     FBefore.RemoveAddedBy(after);
   }
 
