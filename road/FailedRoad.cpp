@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Files.h"
 #include "InstallChecks.h"
+#include "MessageBoxes.h"
 #include "RegistrySnapshot.h"
 #include "RegistryView.h"
 #include "SetupTraces.h"
@@ -28,6 +30,16 @@ constexpr char kRecordParent[] = "\\SOFTWARE\\URQ";
 constexpr char kRecordKey[] = "\\SOFTWARE\\URQ\\Install";
 // Where the cancelled copies are held for the Cancel: half the product copied.
 constexpr int kCancelAtPercent = 50;
+// The captions of the setup's boxes: the program's title, and the destination page's.
+constexpr char kSetupTitle[] = "Setup Stavrel 4.0";
+constexpr char kDestinationPage[] = "Choose Destination Location";
+
+const std::pair<const char*, TFailedRoad> kRoadNames[] = {
+    {"cancelled-copy", TFailedRoad::CancelledCopy},
+    {"unwritable-destination", TFailedRoad::UnwritableDestination},
+    {"cancelled-repair", TFailedRoad::CancelledRepair},
+    {"cancelled-upgrade", TFailedRoad::CancelledUpgrade},
+    {"full-drive", TFailedRoad::FullDrive}};
 
 // The build looked for an installation record and left the record's empty parent keys,
 // which the next installation's end removes: they are the build's, not the machine's.
@@ -47,18 +59,25 @@ TMachineSnapshot Traces(const TFailedRoads& Roads) {
   return traces;
 }
 
-// Reports what differs from Before. A file of Kept whose time alone changed passes: its
-// contents are compared byte for byte apart (CheckContentsAsBefore).
+// Reports what differs from Before (a file also by its write time and attributes).
 void CheckMachineAsBefore(TRoadReport& Report, const TMachineSnapshot& Traces, const TSnapshotItems& Before,
-                          const std::string& What, const TFileContents& Kept = {}) {
-  std::vector<std::string> differences;
-  for (const std::string& line : CompareSnapshots(Before, Traces.Take())) {
-    const bool keptFile = line.rfind("changed ", 0) == 0 && Kept.count(line.substr(8)) != 0;
-    if (!keptFile) differences.push_back(line);
-  }
+                          const std::string& What) {
+  const std::vector<std::string> differences = CompareSnapshots(Before, Traces.Take());
   for (const std::string& line : differences) Report.Check(false, What + ": " + line);
   Report.Check(differences.empty(), What + " leaves the machine as it was");
   for (const std::string& line : RemoveAdded(differences)) Report.Note("could not clean up: " + line);
+}
+
+// A box of the setup as the user meets it: its caption, its icon and its message.
+void CheckBox(TRoadReport& Report, const std::optional<testsupport::TMessageBoxSeen>& Box, const std::string& What,
+              const std::string& Caption, testsupport::TBoxIcon Icon, const std::string& Message) {
+  if (!Report.Check(Box.has_value(), What + " comes in a box")) return;
+  Report.CheckEqual(What + ": the box's caption", Caption, Box->Caption);
+  std::ostringstream expected, shown;
+  expected << Icon;
+  shown << Box->Icon;
+  Report.CheckEqual(What + ": the box's icon", expected.str(), shown.str());
+  Report.Check(Box->Text.find(Message) != std::string::npos, What + ": the box says \"" + Message + "\"", Box->Text);
 }
 
 // The contents of every file the installed product's uninstall log names.
@@ -83,15 +102,15 @@ void CheckContentsAsBefore(TRoadReport& Report, const TFileContents& Before, con
                    std::to_string(Before.size()) + " files)");
 }
 
-void FailOnce(TRoadReport& Report, const TFailedRoads& Roads, const TMachineSnapshot& Traces,
-              const std::string& What, const std::string& Destination, std::optional<int> CancelAt) {
-  Report.Step(What);
+// The copy cancelled halfway: the setup takes back what it did.
+void CancelCopy(TRoadReport& Report, const TFailedRoads& Roads, const TMachineSnapshot& Traces) {
+  const std::string what = "the copy cancelled";
+  Report.Step(what);
   const TSnapshotItems before = Traces.Take();
-  TWalkOptions options = Roads.Walk;
-  options.Destination = Destination;
-  const TWalkResult result = TWizardWalker(Report, options).WalkToFailure(Roads.Setup, CancelAt);
-  CheckEndedRun(Report, result, CancelAt ? setup::ecCancelled : setup::ecFailed);
-  CheckMachineAsBefore(Report, Traces, before, What);
+  const TWalkResult result =
+      TWizardWalker(Report, Roads.Walk).WalkToFailure(Roads.Setup, kCancelAtPercent, "cancelled-copy-error");
+  CheckEndedRun(Report, result, setup::ecCancelled);
+  CheckMachineAsBefore(Report, Traces, before, what);
 }
 
 // What the product's files take on a drive that counts pages of 4 KiB (the road's
@@ -171,13 +190,12 @@ void FillDrive(TRoadReport& Report, const TFailedRoads& Roads, const TMachineSna
   const TSnapshotItems before = Traces.Take();
   TWalkOptions options = Roads.Walk;
   options.Destination = Roads.SmallDrive + kDestinationName;
-  const TWalkResult result = TWizardWalker(Report, options).WalkToFailure(Roads.Setup, std::nullopt);
+  const TWalkResult result = TWizardWalker(Report, options).WalkToFailure(Roads.Setup, std::nullopt, "disk-full");
   fillerGoes.reset();
   CheckEndedRun(Report, result, setup::ecFailed);
   const std::string drive = Roads.SmallDrive.substr(0, 2);
-  Report.Check(result.Error.find("There is no room left on " + drive + " for " + options.Destination + "\\") !=
-                   std::string::npos,
-               "the message names the file on the full drive " + drive, result.Error);
+  CheckBox(Report, result.ErrorBox, "the full drive " + drive, kSetupTitle, testsupport::TBoxIcon::Error,
+           "There is no room left on " + drive + " for " + options.Destination + "\\");
   CheckMachineAsBefore(Report, Traces, before, what);
 }
 
@@ -189,25 +207,64 @@ void RefuseDestinations(TRoadReport& Report, const TFailedRoads& Roads, const TM
   const TSnapshotItems before = Traces.Take();
   const std::string existing = Roads.ReadOnlyDrive + kExistingFolder, missing = Roads.ReadOnlyDrive + kDestinationName;
   const TWalkResult result = TWizardWalker(Report, Roads.Walk).WalkToRefusedDestinations(Roads.Setup, {existing, missing});
-  const auto refusal = [&](size_t Index) { return Index < result.Refusals.size() ? result.Refusals[Index] : ""; };
-  Report.Check(refusal(0).find("Setup cannot write into the folder " + existing) != std::string::npos,
-               "the page says the existing folder " + existing + " takes no file", refusal(0));
-  Report.Check(refusal(1).find("The folder " + missing + " cannot be created") != std::string::npos,
-               "the page says the folder " + missing + " cannot be made", refusal(1));
+  const auto refusal = [&](size_t Index) {
+    return Index < result.Refusals.size() ? std::optional(result.Refusals[Index]) : std::nullopt;
+  };
+  CheckBox(Report, refusal(0), "the existing folder " + existing + " that takes no file", kDestinationPage,
+           testsupport::TBoxIcon::Warning, "Setup cannot write into the folder " + existing);
+  CheckBox(Report, refusal(1), "the folder " + missing + " that cannot be made", kDestinationPage,
+           testsupport::TBoxIcon::Warning, "The folder " + missing + " cannot be created");
   CheckEndedRun(Report, result, setup::ecCancelled);
   CheckMachineAsBefore(Report, Traces, before, "the refused destinations");
 }
 
-// Setup over the installed product, cancelled while it copies: the earlier installation
-// stays as it was, file by file.
+// The product installed, then the setup Over it (the same one: a repair; another: an
+// upgrade) cancelled while it copies: the earlier installation stays as it was, file by
+// file, and still passes the road's checks; its uninstall then leaves the machine as it
+// was before the installation.
 void CancelOverInstalled(TRoadReport& Report, const TFailedRoads& Roads, const TMachineSnapshot& Traces,
-                         const std::string& What, const std::string& Setup) {
-  const TSnapshotItems before = Traces.Take();
-  const TFileContents contents = LoggedFileContents(Roads.ProductName);
-  CheckEndedRun(Report, TWizardWalker(Report, Roads.Walk).WalkToFailure(Setup, kCancelAtPercent),
-                setup::ecCancelled);
-  CheckMachineAsBefore(Report, Traces, before, What, contents);
-  CheckContentsAsBefore(Report, contents, What);
+                         const std::string& What, const std::string& Over) {
+  const TSnapshotItems beforeInstall = Traces.Take();
+  {
+    const TRestartDeletions restartDeletions;
+    Report.Step("the product installed");
+    const TWalkResult installed = TWizardWalker(Report, Roads.Walk).Walk(Roads.Setup);
+    Report.Step(What + ", cancelled while it copies");
+    const TSnapshotItems before = Traces.Take();
+    const TFileContents contents = LoggedFileContents(Roads.ProductName);
+    CheckEndedRun(Report, TWizardWalker(Report, Roads.Walk).WalkToFailure(Over, kCancelAtPercent, "cancelled-error"),
+                  setup::ecCancelled);
+    CheckMachineAsBefore(Report, Traces, before, What);
+    CheckContentsAsBefore(Report, contents, What);
+
+    Report.Step("the earlier installation after " + What);
+    const TMachineFolders folders = MachineFolders();
+    TInstallCheck(Report, {Roads.ProductName, installed.Destination,
+                           folders.Programs + "\\" + installed.StartMenuFolder, folders.Desktop})
+        .CheckAll();
+    const TUninstallRun uninstall = RunUninstaller(Roads.ProductName);
+    Report.Note("the uninstaller said: " + uninstall.Outcome);
+    Report.Check(uninstall.ExitCode == 0, "the earlier installation is removed after " + What,
+                 "exit code " + std::to_string(uninstall.ExitCode));
+  }
+  CheckMachineAsBefore(Report, Traces, beforeInstall, "the installation, " + What + " and the uninstall");
+}
+
+// A destination on a drive with room for all of the product but its last file. The
+// room is measured on the product installed on this machine and uninstalled again.
+void FailOnFullDrive(TRoadReport& Report, const TFailedRoads& Roads, const TMachineSnapshot& Traces) {
+  TProductRoom room;
+  {
+    const TRestartDeletions restartDeletions;
+    Report.Step("the room the product takes, installed and uninstalled");
+    const TWalkResult installed = TWizardWalker(Report, Roads.Walk).Walk(Roads.Setup);
+    room = RoomOfInstalledProduct(Roads.ProductName, installed.Destination);
+    Report.Note(std::to_string(room.All) + " bytes in all, " + std::to_string(room.Last) + " for the last file");
+    const TUninstallRun uninstall = RunUninstaller(Roads.ProductName);
+    Report.Check(uninstall.ExitCode == 0, "the product is uninstalled again",
+                 "exit code " + std::to_string(uninstall.ExitCode));
+  }
+  FillDrive(Report, Roads, Traces, room);
 }
 
 }  // namespace
@@ -218,39 +275,44 @@ void CheckEndedRun(TRoadReport& Report, const TWalkResult& Result, int ExpectedE
                Result.LoaderFolders.empty() ? "" : Result.LoaderFolders.front() + " stayed");
 }
 
-void InstallAndFail(TRoadReport& Report, const TFailedRoads& Roads) {
+TFailedRoad FailedRoadNamed(const std::string& Name) {
+  for (const auto& [name, road] : kRoadNames)
+    if (Name == name) return road;
+  throw ERoad("no failed road is called " + Name);
+}
+
+void InstallAndFail(TRoadReport& Report, const TFailedRoads& Roads, TFailedRoad Road) {
   ForgetTheBuildsRecordKeys();
+  // The upgrade is built before the machine is read: the build is not the setup's doing.
+  const std::string upgrade = Road == TFailedRoad::CancelledUpgrade ? Roads.BuildUpgrade() : std::string();
+  if (!upgrade.empty()) {
+    Report.Note("built the upgrade: " + upgrade);
+    ForgetTheBuildsRecordKeys();
+  }
   const TMachineSnapshot traces = Traces(Roads);
-  FailOnce(Report, Roads, traces, "the copy cancelled", std::string(), kCancelAtPercent);
-  if (Roads.ReadOnlyDrive.empty())
-    Report.Skip("destinations that cannot be written", "no read-only drive could be mounted here");
-  else
-    RefuseDestinations(Report, Roads, traces);
-
-  Report.Step("a repair over the installed product, cancelled while it copies");
-  const TWalkResult installed = TWizardWalker(Report, Roads.Walk).Walk(Roads.Setup);
-  CancelOverInstalled(Report, Roads, traces, "the cancelled repair", Roads.Setup);
-
-  Report.Step("an upgrade to other contents of the product's files, cancelled while it copies");
-  const std::string upgrade = Roads.BuildUpgrade();
-  Report.Note("built the upgrade: " + upgrade);
-  ForgetTheBuildsRecordKeys();
-  CancelOverInstalled(Report, Roads, traces, "the cancelled upgrade", upgrade);
-
-  const TMachineFolders folders = MachineFolders();
-  TInstallCheck(Report, {Roads.ProductName, installed.Destination,
-                         folders.Programs + "\\" + installed.StartMenuFolder, folders.Desktop})
-      .CheckAll();
-  const TProductRoom room = RoomOfInstalledProduct(Roads.ProductName, installed.Destination);
-  const TUninstallRun uninstall = RunUninstaller(Roads.ProductName);
-  Report.Note("the uninstaller said: " + uninstall.Outcome);
-  Report.Check(uninstall.ExitCode == 0, "the earlier installation is removed after the cancelled repair and upgrade",
-               "exit code " + std::to_string(uninstall.ExitCode));
-
-  if (Roads.SmallDrive.empty())
-    Report.Skip("a destination on a drive that fills up", "no small drive could be mounted here");
-  else
-    FillDrive(Report, Roads, traces, room);
+  switch (Road) {
+    case TFailedRoad::CancelledCopy:
+      CancelCopy(Report, Roads, traces);
+      return;
+    case TFailedRoad::UnwritableDestination:
+      if (Roads.ReadOnlyDrive.empty())
+        Report.Skip("destinations that cannot be written", "no read-only drive could be mounted here");
+      else
+        RefuseDestinations(Report, Roads, traces);
+      return;
+    case TFailedRoad::CancelledRepair:
+      CancelOverInstalled(Report, Roads, traces, "a repair over the installed product", Roads.Setup);
+      return;
+    case TFailedRoad::CancelledUpgrade:
+      CancelOverInstalled(Report, Roads, traces, "an upgrade to other contents of the product's files", upgrade);
+      return;
+    case TFailedRoad::FullDrive:
+      if (Roads.SmallDrive.empty())
+        Report.Skip("a destination on a drive that fills up", "no small drive could be mounted here");
+      else
+        FailOnFullDrive(Report, Roads, traces);
+      return;
+  }
 }
 
 }  // namespace road

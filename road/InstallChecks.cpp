@@ -82,21 +82,6 @@ bool EndsWithNoCase(const std::string& Text, const std::string& End) {
   return Text.size() >= End.size() && _stricmp(Text.c_str() + Text.size() - End.size(), End.c_str()) == 0;
 }
 
-HKEY RootOf(int LayerRoot) {
-  switch (LayerRoot) {
-    case 0:
-      return HKEY_CLASSES_ROOT;
-    case 2:
-      return HKEY_CURRENT_USER;
-    case 4:
-      return HKEY_LOCAL_MACHINE;
-    case 5:
-      return HKEY_USERS;
-    default:
-      return nullptr;
-  }
-}
-
 // The "File<n>" values of a log key in their order.
 std::vector<std::string> NumberedFiles(const std::string& Key) {
   std::vector<std::string> files;
@@ -235,7 +220,7 @@ void TInstallCheck::CheckUninstallLog() {
   for (const std::string& file : FLog.ActiveX) FReport.Check(testsupport::FileExists(file), "registered file " + file);
   int keysThere = 0;
   for (const TLoggedKey& logged : FLog.Keys) {
-    HKEY root = RootOf(logged.Root);
+    HKEY root = testsupport::RootKeyLogged(logged.Root);
     bool there = root != nullptr && KeyExists(root, logged.Key);
     std::vector<std::string> names;
     if (there)
@@ -243,7 +228,7 @@ void TInstallCheck::CheckUninstallLog() {
     for (const std::string& entry : logged.Entries)
       there =
           there && std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SamePath(n, entry); });
-    if (!there) FReport.Check(false, "logged key " + RootName(root) + logged.Key + " with its values");
+    if (!there) FReport.Check(false, "logged key " + RootKeyName(root) + logged.Key + " with its values");
     keysThere += there ? 1 : 0;
   }
   FReport.Check(keysThere == static_cast<int>(FLog.Keys.size()),

@@ -5,6 +5,19 @@
 
 namespace road {
 
+namespace {
+
+// What a file is compared by: its size, its last write time and its attributes.
+std::string FileItem(const WIN32_FIND_DATAA& Found) {
+  const uint64_t size = (static_cast<uint64_t>(Found.nFileSizeHigh) << 32) | Found.nFileSizeLow;
+  const uint64_t written =
+      (static_cast<uint64_t>(Found.ftLastWriteTime.dwHighDateTime) << 32) | Found.ftLastWriteTime.dwLowDateTime;
+  return std::to_string(size) + " bytes, written " + std::to_string(written) + ", attributes " +
+         std::to_string(Found.dwFileAttributes);
+}
+
+}  // namespace
+
 std::vector<std::string> CompareSnapshots(const TSnapshotItems& Before, const TSnapshotItems& After) {
   std::vector<std::string> lines;
   auto before = Before.begin();
@@ -38,7 +51,7 @@ TSnapshotItems TMachineSnapshot::Take() const {
 void TMachineSnapshot::AddKey(TSnapshotItems& Items, HKEY Root, const std::string& Path, int Depth,
                               bool Container) const {
   if (!KeyExists(Root, Path)) return;
-  const std::string name = RootName(Root) + (Path.empty() || Path[0] == '\\' ? "" : "\\") + Path;
+  const std::string name = RootKeyName(Root) + (Path.empty() || Path[0] == '\\' ? "" : "\\") + Path;
   if (!Container) Items[name] = "key";
   for (const TRegValue& value : KeyValues(Root, Path))
     Items[name + " -> " + (value.Name.empty() ? "(default)" : value.Name)] =
@@ -67,10 +80,7 @@ void TMachineSnapshot::AddFolder(TSnapshotItems& Items, const std::string& Path,
       else
         Items[full + "\\"] = "folder";
     } else {
-      const uint64_t size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-      const uint64_t written =
-          (static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
-      Items[full] = std::to_string(size) + "@" + std::to_string(written);
+      Items[full] = FileItem(found);
     }
   } while (FindNextFileA(find.Get(), &found));
 }

@@ -28,7 +28,8 @@ struct TWatchedFolder {
   bool Recursive = true;
 };
 
-// Item name ("HKLM\Path", "HKLM\Path -> Value", "C:\Folder\File") to what it holds.
+// Item name ("HKLM\Path", "HKLM\Path -> Value", "C:\Folder\File") to what it holds (a
+// value's type and bytes; a file's size, last write time and attributes).
 using TSnapshotItems = std::map<std::string, std::string>;
 
 // One line for each item added ("added ..."), removed ("removed ...") or changed

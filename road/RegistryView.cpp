@@ -15,18 +15,6 @@ fw::TRegKeyHandle OpenForReading(HKEY Root, const std::string& Path) {
 
 }  // namespace
 
-std::string RootName(HKEY Root) {
-  if (Root == HKEY_LOCAL_MACHINE) return "HKLM";
-  if (Root == HKEY_CURRENT_USER) return "HKCU";
-  if (Root == HKEY_CLASSES_ROOT) return "HKCR";
-  if (Root == HKEY_USERS) return "HKU";
-  return std::to_string(reinterpret_cast<uintptr_t>(Root));
-}
-
-bool KeyExists(HKEY Root, const std::string& Path) {
-  return static_cast<bool>(OpenForReading(Root, Path));
-}
-
 std::vector<std::string> SubkeyNames(HKEY Root, const std::string& Path) {
   std::vector<std::string> names;
   fw::TRegKeyHandle key = OpenForReading(Root, Path);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "RegistryKeys.h"
+
 namespace road {
 
 struct TRegValue {
@@ -15,9 +17,8 @@ struct TRegValue {
   std::string Data;  // the raw bytes (strings with their terminating zero cut off)
 };
 
-// "HKLM", "HKCU", "HKCR", "HKU" or the handle's number.
-std::string RootName(HKEY Root);
-bool KeyExists(HKEY Root, const std::string& Path);
+using testsupport::KeyExists;
+using testsupport::RootKeyName;
 std::vector<std::string> SubkeyNames(HKEY Root, const std::string& Path);
 std::vector<TRegValue> KeyValues(HKEY Root, const std::string& Path);
 // A string value (REG_SZ or REG_EXPAND_SZ); nothing when the key or value is missing.

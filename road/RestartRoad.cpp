@@ -65,7 +65,7 @@ std::vector<restart::TPendingRename> InstallWhileHeld(TRoadReport& Report, const
   Report.Check(continuation.size() == 1, "the setup's continuation is registered in RunOnce",
                std::to_string(continuation.size()) + " values");
   for (const restart::TRunOnceEntry& entry : continuation) {
-    Report.Note(RootName(entry.Root) + " RunOnce " + entry.Name + " = " + entry.Command);
+    Report.Note(RootKeyName(entry.Root) + " RunOnce " + entry.Name + " = " + entry.Command);
     Report.Check(entry.Command.find(" -r") != std::string::npos, "it starts the installer after the restart (-r)");
   }
   const std::vector<std::string> records = restart::InstallRecords();
@@ -106,7 +106,7 @@ void InstallAcrossRestart(TRoadReport& Report, const TRestartRoad& Road) {
     return walker.PlayUntilEnd(watch, program, continuation);
   });
   for (const restart::TRunOnceEntry& entry : restart.RanByWine)
-    Report.Note("Wine's restart ran " + RootName(entry.Root) + " RunOnce " + entry.Name);
+    Report.Note("Wine's restart ran " + RootKeyName(entry.Root) + " RunOnce " + entry.Name);
   for (const auto& [command, exitCode] : restart.RanAfterwards)
     Report.Check(exitCode == 0, "the shell's turn ran " + command, "exit code " + std::to_string(exitCode));
 

@@ -4,21 +4,22 @@
 // Add/Remove Programs entry and shows that nothing the setup made remains.
 //
 //   install_road [--screenshots <folder>] [--copy-setup <folder>] [--setup <setup.exe>] [--restart]
-//                [--failures [--small-drive <X:\>] [--read-only-drive <Y:\>]]
+//                [--failure <road> [--small-drive <X:\>] [--read-only-drive <Y:\>]]
 //
 // --screenshots: a PNG of the splash and of every window passed, below <folder>;
 // --copy-setup: a copy of the built setup.exe there; --setup: installs that setup instead
 // of building one; --restart: before the uninstall, installs once more while the main
-// program is held open and plays the restart that replaces it; --failures: instead of
-// the install and uninstall, the installations that end badly (the copy cancelled, a full
-// drive, a drive that cannot be written, a cancelled repair and upgrade) on the drives
+// program is held open and plays the restart that replaces it; --failure: instead of
+// the install and uninstall, an installation that ends badly (FailedRoad.h: cancelled-copy,
+// unwritable-destination, cancelled-repair, cancelled-upgrade, full-drive) on the drives
 // given; a road whose drive is missing is skipped. Exit code 0 when every check held, 77
-// when every check held but a road was skipped, 1 when a check failed.
+// when the road was skipped, 1 when a check failed.
 #include <windows.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "BuildMachine.h"
 #include "FailedRoad.h"
@@ -52,7 +53,7 @@ struct TRoadOptions {
   std::string CopySetupTo;
   std::string Setup;
   bool Restart = false;
-  bool Failures = false;
+  std::optional<TFailedRoad> Failure;
   std::string SmallDrive, ReadOnlyDrive;
 };
 
@@ -60,12 +61,14 @@ TRoadOptions ParseOptions(int Count, char** Arguments) {
   TRoadOptions options;
   for (int i = 1; i < Count; ++i) {
     const std::string name = Arguments[i];
-    if (name == "--restart" || name == "--failures") {
-      (name == "--restart" ? options.Restart : options.Failures) = true;
+    if (name == "--restart") {
+      options.Restart = true;
       continue;
     }
     if (i + 1 >= Count)
-      throw ERoad("usage: install_road [--screenshots <folder>] [--copy-setup <folder>] [--setup <file>] [--restart]");
+      throw ERoad(
+          "usage: install_road [--screenshots <folder>] [--copy-setup <folder>] [--setup <file>] [--restart] "
+          "[--failure <road> [--small-drive <X:>] [--read-only-drive <Y:>]]");
     const std::string value = Arguments[++i];
     if (name == "--screenshots")
       options.Screenshots = value;
@@ -73,6 +76,8 @@ TRoadOptions ParseOptions(int Count, char** Arguments) {
       options.CopySetupTo = value;
     else if (name == "--setup")
       options.Setup = value;
+    else if (name == "--failure")
+      options.Failure = FailedRoadNamed(value);
     else if (name == "--small-drive")
       options.SmallDrive = DriveRoot(value);
     else if (name == "--read-only-drive")
@@ -145,13 +150,15 @@ void RunRoad(TRoadReport& Report, const TRoadOptions& Options) {
   TWalkOptions walkOptions;
   walkOptions.Screenshots = !Options.Screenshots.empty();
   walkOptions.ClientFolder = programs;
-  if (Options.Failures) {
+  if (Options.Failure) {
     // A drive given but missing (it could not be made here) is not played.
     auto present = [](const std::string& Drive) {
       return !Drive.empty() && GetFileAttributesA(Drive.c_str()) != INVALID_FILE_ATTRIBUTES ? Drive : std::string();
     };
-    InstallAndFail(Report, {setup, kProductName, present(Options.SmallDrive), present(Options.ReadOnlyDrive),
-                            [&machine] { return machine.BuildUpgrade(); }, walkOptions});
+    InstallAndFail(Report,
+                   {setup, kProductName, present(Options.SmallDrive), present(Options.ReadOnlyDrive),
+                    [&machine] { return machine.BuildUpgrade(); }, walkOptions},
+                   *Options.Failure);
     return;
   }
   Report.Step("a user who cancels on the welcome page");
@@ -191,7 +198,7 @@ class TProductLeftoversSetAside {
     };
     for (const auto& [root, path] : keys) {
       if (!KeyExists(root, path)) continue;
-      Report.Note("set aside while the road runs (left by earlier programs): " + RootName(root) + path);
+      Report.Note("set aside while the road runs (left by earlier programs): " + RootKeyName(root) + path);
       FSaved.push_back(std::make_unique<testsupport::TSavedRegistryTree>(root, path));
       testsupport::DeleteRegistryTree(root, path);
     }

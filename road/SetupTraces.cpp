@@ -23,14 +23,6 @@ std::string TempFolder() {
   return folder;
 }
 
-HKEY RootNamed(const std::string& Name) {
-  if (Name == "HKLM") return HKEY_LOCAL_MACHINE;
-  if (Name == "HKCU") return HKEY_CURRENT_USER;
-  if (Name == "HKCR") return HKEY_CLASSES_ROOT;
-  if (Name == "HKU") return HKEY_USERS;
-  return nullptr;
-}
-
 }  // namespace
 
 TMachineFolders MachineFolders() {
@@ -73,7 +65,7 @@ std::vector<std::string> RemoveAdded(const std::vector<std::string>& Differences
     const std::string item = line.substr(6);
     if (item.find(" -> ") != std::string::npos)
       values.push_back(item);
-    else if (RootNamed(item.substr(0, item.find('\\'))) != nullptr)
+    else if (testsupport::RootKeyNamed(item.substr(0, item.find('\\'))) != nullptr)
       keys.push_back(item);
     else if (!item.empty() && item.back() == '\\')
       folders.push_back(item.substr(0, item.size() - 1));
@@ -84,7 +76,7 @@ std::vector<std::string> RemoveAdded(const std::vector<std::string>& Differences
     const size_t arrow = item.find(" -> ");
     const std::string key = item.substr(0, arrow), name = item.substr(arrow + 4);
     const size_t slash = key.find('\\');
-    HKEY root = RootNamed(key.substr(0, slash));
+    HKEY root = testsupport::RootKeyNamed(key.substr(0, slash));
     HKEY opened = nullptr;
     if (RegOpenKeyExA(root, slash == std::string::npos ? "" : key.c_str() + slash + 1, 0, KEY_SET_VALUE, &opened) ==
         ERROR_SUCCESS) {
@@ -96,8 +88,8 @@ std::vector<std::string> RemoveAdded(const std::vector<std::string>& Differences
   std::sort(keys.begin(), keys.end());
   for (const std::string& key : keys) {
     const size_t slash = key.find('\\');
-    if (slash != std::string::npos && KeyExists(RootNamed(key.substr(0, slash)), key.substr(slash)) &&
-        !testsupport::DeleteRegistryTree(RootNamed(key.substr(0, slash)), key.substr(slash)))
+    if (slash != std::string::npos && KeyExists(testsupport::RootKeyNamed(key.substr(0, slash)), key.substr(slash)) &&
+        !testsupport::DeleteRegistryTree(testsupport::RootKeyNamed(key.substr(0, slash)), key.substr(slash)))
       failed.push_back("added " + key);
   }
   for (const std::string& file : files) {

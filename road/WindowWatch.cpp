@@ -57,10 +57,8 @@ HWND TWindowWatch::Find(const std::string& ClassName, const std::string& Caption
 }
 
 std::string TWindowWatch::Describe(const TShownWindow& Window) {
-  std::string text = Window.ClassName + " \"" + Window.Caption + "\"";
-  for (const testsupport::TControlInfo& control : testsupport::ListControls(Window.Handle))
-    if (_stricmp(control.ClassName.c_str(), "Static") == 0 && !control.Text.empty()) text += ": " + control.Text;
-  return text;
+  const std::string message = testsupport::MessageBoxText(Window.Handle);
+  return Window.ClassName + " \"" + Window.Caption + "\"" + (message.empty() ? "" : ": " + message);
 }
 
 }  // namespace road

@@ -30,7 +30,7 @@ class TWindowWatch {
   // A window of the class with the caption, among the new ones; nil when none.
   HWND Find(const std::string& ClassName, const std::string& Caption) const;
 
-  // "class "caption"" with a message box's text, for messages.
+  // "class "caption"" with a message box's message, for messages.
   static std::string Describe(const TShownWindow& Window);
 
  private:

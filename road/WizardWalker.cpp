@@ -1,6 +1,7 @@
 #include "WizardWalker.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "ProgramRun.h"
 #include "Screenshot.h"
@@ -179,10 +180,11 @@ TWalkResult TWizardWalker::WalkToRefusedDestinations(const std::string& SetupExe
     if (HWND edit = VisibleControl(page, "", "Edit")) testsupport::SetEditText(edit, folder);
     FReport.Note("destination typed: " + folder);
     testsupport::Click(next);
-    std::string refusal;
-    for (const DWORD start = GetTickCount(); !AnswerMessageBox(watch, refusal); Sleep(20))
+    const std::string picture = "refused-destination-" + std::to_string(result.Refusals.size() + 1);
+    std::optional<testsupport::TMessageBoxSeen> refusal;
+    for (const DWORD start = GetTickCount(); !(refusal = AnswerMessageBox(watch, picture)); Sleep(20))
       if (GetTickCount() - start > FOptions.StepTimeoutMs) Fail("the destination page did not refuse " + folder);
-    result.Refusals.push_back(refusal);
+    result.Refusals.push_back(*refusal);
     // The page has its focus back once the box is gone.
     for (const DWORD start = GetTickCount(); IsWindow(watch.Find(kMessageBoxClass, step->Caption)); Sleep(20))
       if (GetTickCount() - start > FOptions.StepTimeoutMs) Fail("the refusal's box stays");
@@ -212,16 +214,22 @@ void TWizardWalker::FinishCancelled(const TWindowWatch& Watch, TStartedProgram& 
   Result.LoaderFolders = NewLoaderFolders(LoaderFoldersBefore);
 }
 
-bool TWizardWalker::AnswerMessageBox(const TWindowWatch& Watch, std::string& Error) {
+std::optional<testsupport::TMessageBoxSeen> TWizardWalker::AnswerMessageBox(const TWindowWatch& Watch,
+                                                                            const std::string& Picture) {
   for (const TShownWindow& window : Watch.NewWindows()) {
     HWND ok = window.ClassName == kMessageBoxClass ? VisibleControl(window.Handle, "OK", "Button") : nullptr;
     if (ok == nullptr) continue;
-    Error = TWindowWatch::Describe(window);
-    FReport.Note("it said: " + Error + "; OK");
+    // What the enumeration read of the box may be nothing: a thread that has just shown
+    // it answers no message until it fetches one.
+    const testsupport::TMessageBoxSeen seen = testsupport::SeeMessageBox(window.Handle, Picture);
+    std::ostringstream said;
+    said << "it said, in a box \"" << seen.Caption << "\" with " << seen.Icon << ": " << seen.Text << "; OK ("
+         << seen.Picture << ")";
+    FReport.Note(said.str());
     testsupport::Click(ok);
-    return true;
+    return seen;
   }
-  return false;
+  return std::nullopt;
 }
 
 void TWizardWalker::AwaitLeftPrograms(TStartedProgram& Setup) {
@@ -262,7 +270,8 @@ void TWizardWalker::WalkBeforeInstall(const TWindowWatch& Watch, TWalkResult& Re
   }
 }
 
-TWalkResult TWizardWalker::WalkToFailure(const std::string& SetupExe, std::optional<int> CancelCopyAt) {
+TWalkResult TWizardWalker::WalkToFailure(const std::string& SetupExe, std::optional<int> CancelCopyAt,
+                                         const std::string& ErrorPicture) {
   TWindowWatch watch(SetupWindowClasses());
   TWalkResult result;
   const std::vector<std::string> loaderFoldersBefore = LoaderFolders();
@@ -286,7 +295,8 @@ TWalkResult TWizardWalker::WalkToFailure(const std::string& SetupExe, std::optio
       pageAnswered = true;
       lastChange = GetTickCount();
     }
-    if (pageAnswered && result.Error.empty() && AnswerMessageBox(watch, result.Error)) lastChange = GetTickCount();
+    if (pageAnswered && !result.ErrorBox && (result.ErrorBox = AnswerMessageBox(watch, ErrorPicture)))
+      lastChange = GetTickCount();
     if (TShownWindow odd = watch.FirstUnexpected(); odd.Handle != nullptr && odd.ClassName != kMessageBoxClass)
       Fail("while the installation ended badly, the setup showed " + TWindowWatch::Describe(odd));
     if (watch.Find(kWizardClass, kGoodInstall.Caption) != nullptr)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CopyHold.h"
+#include "MessageBoxes.h"
 #include "ProgramRun.h"
 #include "RoadReport.h"
 #include "WindowWatch.h"
@@ -38,8 +39,9 @@ struct TWalkResult {
   bool RebootAsked = false;        // the reboot page came (answered: not now) instead of the good-install page
   DWORD ExitCode = 0;              // of setup.exe
   std::vector<std::string> LoaderFolders;  // the folders the setup's loader made
-  std::string Error;                       // the error box after the bad-install page
-  std::vector<std::string> Refusals;       // the destination page's refusals
+  // The error box after the bad-install page, when one came.
+  std::optional<testsupport::TMessageBoxSeen> ErrorBox;
+  std::vector<testsupport::TMessageBoxSeen> Refusals;  // the destination page's boxes
 };
 
 class TWizardWalker {
@@ -53,14 +55,16 @@ class TWizardWalker {
   // badly: with CancelCopyAt the user presses Cancel on the copy window while the copy
   // is held when its total bar reaches that percentage (TCopyHold), so that the Cancel
   // lands while files are being copied. Answers the bad-install page and the error box
-  // that may follow it (Error), and waits for the setup to end.
-  TWalkResult WalkToFailure(const std::string& SetupExe, std::optional<int> CancelCopyAt);
+  // that may follow it (ErrorBox, saved as <ErrorPicture>.png), and waits for the setup to
+  // end.
+  TWalkResult WalkToFailure(const std::string& SetupExe, std::optional<int> CancelCopyAt,
+                            const std::string& ErrorPicture);
   // Starts the setup and cancels it on its welcome page; Finish on the bad-install page.
   // Its exit code and the loader folders it left.
   TWalkResult CancelAtWelcome(const std::string& SetupExe);
   // Starts the setup, types each of Folders on its destination page and expects the page
-  // to refuse each with a message box (their texts in Refusals, each answered OK); then
-  // cancels there.
+  // to refuse each with a message box (in Refusals, saved as refused-destination-<n>.png,
+  // each answered OK); then cancels there.
   TWalkResult WalkToRefusedDestinations(const std::string& SetupExe, const std::vector<std::string>& Folders);
   // Plays the user on the page a setup program shows after installing (the good-install
   // page: Finish; the reboot page: "No", Finish) and waits for the program to end.
@@ -83,9 +87,9 @@ class TWizardWalker {
                                               std::optional<int> HoldCopyAt = std::nullopt);
   // Waits until the copy is held and presses Cancel on the copy window then.
   void CancelHeldCopy(TCopyHold& Hold, TStartedProgram& Setup, int At);
-  // Answers a message box with an OK button among the new windows, its text into Error;
-  // whether there was one.
-  bool AnswerMessageBox(const TWindowWatch& Watch, std::string& Error);
+  // Answers a message box with an OK button among the new windows once it shows what it
+  // says, saved as <Picture>.png; nothing when there is none.
+  std::optional<testsupport::TMessageBoxSeen> AnswerMessageBox(const TWindowWatch& Watch, const std::string& Picture);
   // Waits until the programs the ended setup left running (its clean-up batch file)
   // have ended too, so that the machine is settled for what the road reads next.
   void AwaitLeftPrograms(TStartedProgram& Setup);

@@ -68,15 +68,6 @@ bool SameText(const std::string& A, const std::string& B) {
                                                 B.data(), static_cast<int>(B.size())) == CSTR_EQUAL;
 }
 
-void DeleteSubtree(HKEY Parent, const std::string& Name) {
-  {
-    fw::TRegKeyHandle key;
-    if (RegOpenKeyExA(Parent, Name.c_str(), 0, KEY_ALL_ACCESS, key.Put()) != ERROR_SUCCESS) return;
-    for (const std::string& subkey : SubkeyNames(key.Get())) DeleteSubtree(key.Get(), subkey);
-  }
-  RegDeleteKeyA(Parent, Name.c_str());
-}
-
 // Makes the open key hold exactly what Saved holds.
 void RestoreTree(HKEY Key, const TKey& Saved) {
   for (const TValue& now : ReadValues(Key)) {
@@ -88,7 +79,7 @@ void RestoreTree(HKEY Key, const TKey& Saved) {
     RegSetValueExA(Key, value.Name.c_str(), 0, value.Type, value.Data.data(), static_cast<DWORD>(value.Data.size()));
   for (const std::string& now : SubkeyNames(Key))
     if (std::none_of(Saved.Subkeys.begin(), Saved.Subkeys.end(), [&](const TKey& k) { return SameText(k.Name, now); }))
-      DeleteSubtree(Key, now);
+      DeleteRegistryTree(Key, now);
   for (const TKey& subkey : Saved.Subkeys) {
     fw::TRegKeyHandle opened;
     if (RegCreateKeyExA(Key, subkey.Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, opened.Put(), nullptr) ==
@@ -161,22 +152,6 @@ TSavedRegistryValues::~TSavedRegistryValues() {
     else
       RegDeleteValueA(key.Get(), value.Name.c_str());
   }
-}
-
-void WriteRegistryText(HKEY Root, const std::string& Key, const std::string& Name, const std::string& Value) {
-  fw::TRegKeyHandle key;
-  if (RegCreateKeyExA(Root, WithoutLeadingBackslash(Key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
-                      nullptr) != ERROR_SUCCESS ||
-      RegSetValueExA(key.Get(), Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                     static_cast<DWORD>(Value.size() + 1)) != ERROR_SUCCESS)
-    throw std::runtime_error("cannot write the registry value " + Key + "\\" + Name);
-}
-
-bool DeleteRegistryTree(HKEY Root, const std::string& Path) {
-  std::string path = WithoutLeadingBackslash(Path);
-  DeleteSubtree(Root, path);
-  fw::TRegKeyHandle key;
-  return RegOpenKeyExA(Root, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS;
 }
 
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "RegistryKeys.h"
+
 namespace testsupport {
 
 // Every value and subkey below Root\Path, read when made. When it goes, the tree is put
@@ -63,12 +65,5 @@ class TSavedRegistryValues {
   std::string FPath;
   std::vector<TSaved> FValues;
 };
-
-// Writes the text value Name of Root\Key, making the key when missing; throws
-// std::runtime_error when it cannot.
-void WriteRegistryText(HKEY Root, const std::string& Key, const std::string& Name, const std::string& Value);
-
-// Deletes Root\Path with all its subkeys and values; true when it is gone (or was not there).
-bool DeleteRegistryTree(HKEY Root, const std::string& Path);
 
 }  // namespace testsupport

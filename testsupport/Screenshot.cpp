@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "DibImage.h"
 #include "Files.h"
 #include "PngWriter.h"
 #include "UiDriver.h"
@@ -73,49 +74,51 @@ std::string ProgramName() {
 
 // The screen's pixels inside Area as rows of RGB, top to bottom.
 std::vector<std::uint8_t> CopyScreen(const RECT& Area) {
-  int width = Area.right - Area.left, height = Area.bottom - Area.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  const int width = Area.right - Area.left, height = Area.bottom - Area.top;
+  TDibImage image(width, height);
   fw::TWindowDC screen(nullptr);
-  fw::TMemoryDCHandle memory(CreateCompatibleDC(screen.Get()));
-  void* bits = nullptr;
-  fw::TBitmapHandle bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!screen || !memory || !bitmap || bits == nullptr)
-    throw std::runtime_error("cannot make a bitmap for the screen copy");
-  {
-    fw::TSelectObject selected(memory.Get(), bitmap.Get());
-    if (!BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), Area.left, Area.top, SRCCOPY))
-      throw std::runtime_error("cannot copy the screen");
-    GdiFlush();
-  }
-  std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~static_cast<std::size_t>(3);
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(bits) + stride * static_cast<std::size_t>(y);
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 3;  // blue, green, red
-      rgb.insert(rgb.end(), {pixel[2], pixel[1], pixel[0]});
-    }
-  }
-  return rgb;
+  if (!screen || !BitBlt(image.DC(), 0, 0, width, height, screen.Get(), Area.left, Area.top, SRCCOPY))
+    throw std::runtime_error("cannot copy the screen");
+  return image.Rgb();
 }
 
-std::string SaveArea(RECT Area, const std::string& Name) {
-  RECT screen;
+// The part of the window that is on the screen; throws when none is.
+RECT OnScreen(HWND Window, const std::string& Name) {
+  RECT area, screen;
+  GetWindowRect(Window, &area);
   GetWindowRect(GetDesktopWindow(), &screen);
-  if (!IntersectRect(&Area, &Area, &screen)) throw std::runtime_error(Name + ": nothing of it is on the screen");
+  if (!IntersectRect(&area, &area, &screen)) throw std::runtime_error(Name + ": nothing of it is on the screen");
+  return area;
+}
+
+// A window's top-level window above all others and painted anew, while the object lives
+// (with the turn at the screen).
+class TShownOnTop {
+ public:
+  TShownOnTop(HWND Window, const std::string& Name) : FTurn(Name), FLifted(GetAncestor(Window, GA_ROOT)) {
+    RedrawWindow(GetAncestor(Window, GA_ROOT), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // The window's thread paints; when that is this thread, the pumping lets it.
+    PumpMessages(200);
+  }
+
+ private:
+  TScreenTurn FTurn;
+  TLiftedWindow FLifted;
+};
+
+std::string SaveArea(const RECT& Area, const std::string& Name) {
   std::vector<std::uint8_t> rgb = CopyScreen(Area);
   std::vector<std::uint8_t> png = EncodePng(static_cast<std::uint32_t>(Area.right - Area.left),
                                             static_cast<std::uint32_t>(Area.bottom - Area.top), rgb);
   std::string fileName = ScreenshotFolder() + "\\" + Name + ".png";
   WriteFile(fileName, std::string(png.begin(), png.end()));
   return fileName;
+}
+
+void RequireShown(HWND Window, const std::string& Name) {
+  if (Window == nullptr || !IsWindow(Window) || !IsWindowVisible(Window))
+    throw std::runtime_error(Name + ": the window is not shown");
 }
 
 }  // namespace
@@ -129,24 +132,22 @@ std::string ScreenshotFolder() {
 }
 
 std::string SaveWindowPng(HWND Window, const std::string& Name) {
-  if (Window == nullptr || !IsWindow(Window) || !IsWindowVisible(Window))
-    throw std::runtime_error(Name + ": the window is not shown");
-  TScreenTurn turn(Name);
-  TLiftedWindow lifted(Window);
-  RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  // The window's thread paints; when that is this thread, the pumping lets it.
-  PumpMessages(200);
-  RECT area;
-  GetWindowRect(Window, &area);
-  return SaveArea(area, Name);
+  RequireShown(Window, Name);
+  TShownOnTop shown(Window, Name);
+  return SaveArea(OnScreen(Window, Name), Name);
+}
+
+TScreenImage CopyWindowImage(HWND Window) {
+  RequireShown(Window, "a copy of the window");
+  TShownOnTop shown(Window, "a copy of the window");
+  const RECT area = OnScreen(Window, "a copy of the window");
+  return {area.right - area.left, area.bottom - area.top, CopyScreen(area)};
 }
 
 std::string SaveScreenPng(const std::string& Name) {
   TScreenTurn turn(Name);
   PumpMessages(200);
-  RECT screen;
-  GetWindowRect(GetDesktopWindow(), &screen);
-  return SaveArea(screen, Name);
+  return SaveArea(OnScreen(GetDesktopWindow(), Name), Name);
 }
 
 }  // namespace testsupport

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,6 +19,14 @@ std::string ScreenshotFolder();
 // (from the screen, since PrintWindow draws nothing for windows that do not handle
 // WM_PRINTCLIENT). Returns the file written; throws std::runtime_error on failure.
 std::string SaveWindowPng(HWND Window, const std::string& Name);
+// What the screen shows of Window (a control too) now, its top-level window brought to
+// the top and painted as for SaveWindowPng: rows of RGB, top to bottom.
+struct TScreenImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Rgb;
+};
+TScreenImage CopyWindowImage(HWND Window);
 // The whole screen.
 std::string SaveScreenPng(const std::string& Name);
 

@@ -68,7 +68,8 @@ TEST(StringList, EditingKeepsObjectsWithTheirLines) {
 }
 
 TEST(StringList, OwnedObjectsAreFreedWithTheirLines) {
-  static int freed = 0;
+  static int freed;
+  freed = 0;  // counted afresh in every run of the test
   struct TCounted : TObject {
     ~TCounted() override { ++freed; }
   };

@@ -1,6 +1,6 @@
 // What a setup leaves for the next start of Windows, read and undone as a test needs it:
-// the renames the system carries out at its start (MoveFileEx with
-// MOVEFILE_DELAY_UNTIL_REBOOT), the RunOnce commands, and the setups' installation records.
+// the renames the system carries out at its start and the RunOnce commands (read by the
+// test support, RestartTraces.h), and the setups' installation records.
 #pragma once
 
 #include <windows.h>
@@ -10,36 +10,25 @@
 #include <utility>
 #include <vector>
 
+#include "RestartTraces.h"
+
 namespace restart {
 
-// One rename the next start carries out: Source is moved to Target (an empty Target
-// deletes Source). Paths as Windows names them ("C:\..."), without the "\??\" prefix.
-struct TPendingRename {
-  std::string Source;
-  std::string Target;
-  bool ReplaceExisting = false;
-  bool operator==(const TPendingRename&) const = default;
-};
-
-// The system's list in its order (empty when there is none).
-std::vector<TPendingRename> PendingRenames();
-// Removes the renames Which chooses, keeping every other in its order, and deletes the
-// files they would have moved or deleted; how many were removed.
-int CancelPendingRenames(const std::function<bool(const TPendingRename&)>& Which);
+using testsupport::CancelPendingRenames;
+using testsupport::PendingRenames;
+using testsupport::TPendingRename;
 // Those whose source lies in Folder (or below).
 int CancelPendingRenamesBelow(const std::string& Folder);
 
 // A RunOnce value: the command the next start runs once.
-struct TRunOnceEntry {
-  HKEY Root = nullptr;  // HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE
-  std::string Name;
-  std::string Command;
-};
+using TRunOnceEntry = testsupport::TRunOnceValue;
 
 // The RunOnce values of both roots whose names begin with Prefix (without regard to case).
 std::vector<TRunOnceEntry> RunOnceEntries(const std::string& Prefix);
 // Deletes the value; true when it is gone.
-bool DeleteRunOnceEntry(const TRunOnceEntry& Entry);
+inline bool DeleteRunOnceEntry(const TRunOnceEntry& Entry) {
+  return testsupport::DeleteRunOnceValue(Entry);
+}
 
 // The subkey names of the installation records ("Install0", ...).
 std::vector<std::string> InstallRecords();

@@ -19,37 +19,28 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-void SetValue(const std::string& Path, const std::string& Name, const std::string& Value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, Path.c_str() + 1, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                 static_cast<DWORD>(Value.size() + 1));
-  RegCloseKey(key);
-}
-
-void SetNumber(const std::string& Path, const std::string& Name, DWORD Value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, Path.c_str() + 1, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Value), sizeof Value);
-  RegCloseKey(key);
+// A REG_DWORD value's bytes.
+std::string Number(DWORD Value) {
+  return std::string(reinterpret_cast<const char*>(&Value), sizeof Value);
 }
 
 TEST(UninstallLog, IsReadInTheUninstallersOrderAcrossItsNumberedFileLists) {
   const std::string product = "Stavrel road log " + std::to_string(GetCurrentProcessId());
   const std::string key = UninstallKeyOf(product);
   testsupport::TSavedRegistryTree saved(HKEY_LOCAL_MACHINE, key);
-  SetValue(key + "\\Files", "File2", "C:\\App\\b.txt");
-  SetValue(key + "\\Files", "File1", "C:\\App\\a.txt");
-  SetValue(key + "\\Files", "File4", "C:\\App\\after a gap is not read.txt");
-  SetValue(key + "\\Files1", "File1", "C:\\App\\c.txt");
-  SetValue(key + "\\ActiveX", "File1", "C:\\App\\server.exe;1");
-  SetValue(key + "\\RegistryKeys\\RegistryKey1", "Key", "\\CLSID\\{1}");
-  SetNumber(key + "\\RegistryKeys\\RegistryKey1", "Root", 0);
-  SetValue(key + "\\RegistryKeys\\RegistryKey1\\Entries", "", "viewer");
-  SetValue(key + "\\RegistryKeys\\RegistryKey2", "Key", "\\Software\\Borland\\Locales");
-  SetNumber(key + "\\RegistryKeys\\RegistryKey2", "Root", 2);
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\Files", "File2", "C:\\App\\b.txt");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\Files", "File1", "C:\\App\\a.txt");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\Files", "File4", "C:\\App\\after a gap is not read.txt");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\Files1", "File1", "C:\\App\\c.txt");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\ActiveX", "File1", "C:\\App\\server.exe;1");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\RegistryKeys\\RegistryKey1", "Key", "\\CLSID\\{1}");
+  testsupport::WriteRegistryValue(HKEY_LOCAL_MACHINE, key + "\\RegistryKeys\\RegistryKey1", "Root", REG_DWORD,
+                                  Number(0));
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\RegistryKeys\\RegistryKey1\\Entries", "", "viewer");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, key + "\\RegistryKeys\\RegistryKey2", "Key",
+                                 "\\Software\\Borland\\Locales");
+  testsupport::WriteRegistryValue(HKEY_LOCAL_MACHINE, key + "\\RegistryKeys\\RegistryKey2", "Root", REG_DWORD,
+                                  Number(2));
 
   const TUninstallLog log = ReadUninstallLog(product);
   EXPECT_THAT(log.Files, ElementsAre("C:\\App\\a.txt", "C:\\App\\b.txt", "C:\\App\\c.txt"));

@@ -8,21 +8,13 @@
 #include "RegistrySnapshot.h"
 #include "RegistryView.h"
 #include "SetupTraces.h"
+#include "gui/WinHandles.h"
 
 namespace road {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void SetString(const std::string& Path, const std::string& Name, const std::string& Value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Path.c_str() + 1, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
-                 static_cast<DWORD>(Value.size() + 1));
-  RegCloseKey(key);
-}
 
 TEST(CompareSnapshots, TellsAddedRemovedAndChangedItemsInNameOrder) {
   const TSnapshotItems before{{"a", "1"}, {"b", "2"}, {"d", "4"}};
@@ -46,8 +38,10 @@ TEST_F(SnapshotOfMachine, SeesFilesFoldersKeysAndValuesAndCleansUpOnlyWhatWasAdd
   testsupport::WriteFile(Folder / "kept.txt", "kept");
   testsupport::WriteFile(Folder / "changed.txt", "short");
   testsupport::WriteFile(Folder / "gone.txt", "gone");
-  SetString(Deep, "Kept", "1");
-  SetString(Shallow + "\\Old", "Deep", "1");
+  testsupport::WriteFile(Folder / "rewritten.txt", "same");
+  testsupport::WriteFile(Folder / "hidden.txt", "same");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Deep, "Kept", "1");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Shallow + "\\Old", "Deep", "1");
   const TSnapshotItems before = Snapshot.Take();
   EXPECT_EQ(before.count(Folder.Path() + "\\kept.txt"), 1u);
   EXPECT_EQ(before.count("HKCU" + Deep + " -> Kept"), 1u);
@@ -55,33 +49,42 @@ TEST_F(SnapshotOfMachine, SeesFilesFoldersKeysAndValuesAndCleansUpOnlyWhatWasAdd
   EXPECT_EQ(before.count("HKCU" + Shallow + "\\Old -> Deep"), 0u) << "depth 0 reads no values below";
 
   testsupport::WriteFile(Folder / "changed.txt", "much longer");
+  // The same bytes, written at another time; the same file, hidden.
+  const FILETIME older{0x2a69c000, 0x01d5c8a0};  // 2020
+  fw::TFileHandle rewritten(
+      CreateFileA((Folder / "rewritten.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(rewritten && SetFileTime(rewritten.Get(), nullptr, nullptr, &older));
+  rewritten.Reset();
+  ASSERT_TRUE(SetFileAttributesA((Folder / "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
   DeleteFileA((Folder / "gone.txt").c_str());
   testsupport::WriteFile(Folder / "new\\deeper\\new.txt", "new");
-  SetString(Deep, "Added", "2");
-  SetString(Deep + "\\Sub", "Value", "3");
-  SetString(Shallow + "\\Old", "Deep", "changed below the depth");
-  SetString(Shallow + "\\New", "Deep", "1");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Deep, "Added", "2");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Deep + "\\Sub", "Value", "3");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Shallow + "\\Old", "Deep", "changed below the depth");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Shallow + "\\New", "Deep", "1");
   const std::vector<std::string> differences = CompareSnapshots(before, Snapshot.Take());
   const std::string d = "HKCU" + Deep, f = Folder.Path();
   EXPECT_THAT(
       differences,
-      ElementsAre("changed " + f + "\\changed.txt", "removed " + f + "\\gone.txt", "added " + f + "\\new\\",
-                  "added " + f + "\\new\\deeper\\", "added " + f + "\\new\\deeper\\new.txt", "added " + d + " -> Added",
-                  "added " + d + "\\Sub", "added " + d + "\\Sub -> Value", "added HKCU" + Shallow + "\\New"));
+      ElementsAre("changed " + f + "\\changed.txt", "removed " + f + "\\gone.txt", "changed " + f + "\\hidden.txt",
+                  "added " + f + "\\new\\", "added " + f + "\\new\\deeper\\", "added " + f + "\\new\\deeper\\new.txt",
+                  "changed " + f + "\\rewritten.txt", "added " + d + " -> Added", "added " + d + "\\Sub",
+                  "added " + d + "\\Sub -> Value", "added HKCU" + Shallow + "\\New"));
 
   EXPECT_THAT(RemoveAdded(differences), IsEmpty());
   EXPECT_THAT(CompareSnapshots(before, Snapshot.Take()),
-              ElementsAre("changed " + f + "\\changed.txt", "removed " + f + "\\gone.txt"));
+              ElementsAre("changed " + f + "\\changed.txt", "removed " + f + "\\gone.txt",
+                          "changed " + f + "\\hidden.txt", "changed " + f + "\\rewritten.txt"));
   EXPECT_TRUE(testsupport::FileExists(Folder / "kept.txt"));
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, Deep, "Kept"), "1");
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, Shallow + "\\Old", "Deep"), "changed below the depth");
 }
 
 TEST_F(SnapshotOfMachine, AnAddedValueOfAKeptKeyGoesWithoutItsKey) {
-  SetString(Deep, "Kept", "1");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Deep, "Kept", "1");
   const TSnapshotItems before = Snapshot.Take();
-  SetString(Deep, "", "default");
-  SetString(Deep, "Added", "2");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Deep, "", "default");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, Deep, "Added", "2");
   const std::vector<std::string> differences = CompareSnapshots(before, Snapshot.Take());
   EXPECT_THAT(differences, ElementsAre("added HKCU" + Deep + " -> (default)", "added HKCU" + Deep + " -> Added"));
   EXPECT_THAT(RemoveAdded(differences), IsEmpty());

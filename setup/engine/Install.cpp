@@ -67,6 +67,13 @@ bool IsLibraryBuild() {
   return fw::ModuleInstance() != GetModuleHandleA(nullptr);
 }
 
+// A box with the application's title, the icon given and an OK button; long paths broken
+// into lines, as in every box of the engine.
+void ShowBox(const std::string& Text, UINT Icon) {
+  const std::string title = fw::Application != nullptr ? fw::Application->Title() : std::string();
+  MessageBoxA(GetActiveWindow(), BreakLongWords(Text, kLongestMessageWord).c_str(), title.c_str(), MB_OK | Icon);
+}
+
 }  // namespace
 
 const fw::TClass& TCustomInstall::StaticClass() {
@@ -293,9 +300,11 @@ void TCustomInstall::ShowError(const fw::Exception& E) {
 }
 
 void TCustomInstall::ShowMessage(const std::string& Text) {
-  std::string title = fw::Application != nullptr ? fw::Application->Title() : std::string();
-  MessageBoxA(GetActiveWindow(), BreakLongWords(Text, kLongestMessageWord).c_str(), title.c_str(),
-              MB_OK | MB_ICONINFORMATION);
+  ShowBox(Text, MB_ICONINFORMATION);
+}
+
+void TCustomInstall::ShowWarning(const std::string& Text) {
+  ShowBox(Text, MB_ICONWARNING);
 }
 
 std::string TCustomInstall::GetLibraryFileName() const {

@@ -214,6 +214,8 @@ class TCustomInstall : public TFileContainer, public TInstallEngine, public IAdd
   virtual void ShowError(const fw::Exception& E);
   // A message box with the translated text.
   virtual void ShowMessage(const std::string& Text);
+  // The same as a warning: what did not go as the user asked.
+  virtual void ShowWarning(const std::string& Text);
   // The archive object that writes the floppy volumes: the shared one. A volume ends
   // where a write to the disk comes up short.
   virtual TQnlkCompress& FloppyArchive();

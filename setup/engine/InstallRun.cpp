@@ -324,7 +324,7 @@ void TCustomInstall::UndoRun() {
   // What changed since the run made it, or could not go, stays: the user learns what.
   const std::string text = UndoLeftText(stayed);
   try {
-    ShowMessage(text);
+    ShowWarning(text);
   } catch (...) {
     // The bad-install page still follows.
   }

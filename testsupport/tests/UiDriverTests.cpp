@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Files.h"
+#include "MessageBoxes.h"
 #include "PngReader.h"
 #include "Screenshot.h"
 #include "UiDriver.h"
@@ -268,6 +269,34 @@ TEST(Screenshot, TheFileShowsTheWindowsPixelsAtItsSize) {
   EXPECT_EQ(whole.Width, static_cast<std::uint32_t>(desktop.right - desktop.left));
   EXPECT_EQ(whole.Height, static_cast<std::uint32_t>(desktop.bottom - desktop.top));
   EXPECT_THROW(SaveWindowPng(nullptr, "nothing"), std::runtime_error);
+}
+
+// Each standard icon is told from the others by what the screen shows, as for a box of
+// another process; the caption and the message are read once the box answers.
+TEST(MessageBoxes, ShowTheirCaptionTextAndIcon) {
+  const struct {
+    UINT Style;
+    TBoxIcon Icon;
+  } boxes[] = {{MB_ICONINFORMATION, TBoxIcon::Information},
+               {MB_ICONWARNING, TBoxIcon::Warning},
+               {MB_ICONERROR, TBoxIcon::Error},
+               {MB_ICONQUESTION, TBoxIcon::Question},
+               {0, TBoxIcon::None}};
+  const DWORD testThread = GetCurrentThreadId();
+  for (const auto& box : boxes) {
+    TMessageBoxSeen seen;
+    TUserThread user([&] {
+      HWND shown = WaitForWindow({.ClassName = "#32770", .ThreadId = testThread});
+      seen = SeeMessageBox(shown, "message-box");
+      Click(RequireControl(shown, {.Caption = "OK"}));
+    });
+    MessageBoxA(nullptr, "The message\nin two lines", "The caption", MB_OK | box.Style);
+    EXPECT_EQ(user.Failure(), "");
+    EXPECT_EQ(seen.Caption, "The caption");
+    EXPECT_EQ(seen.Text, "The message\nin two lines");
+    EXPECT_EQ(seen.Icon, box.Icon);
+    EXPECT_EQ(seen.Picture, ScreenshotFolder() + "\\message-box.png");
+  }
 }
 
 }  // namespace

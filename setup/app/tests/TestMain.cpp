@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "MainForm.h"
+#include "RestartTracesGuard.h"
 #include "archive/ArchiveStartup.h"
 #include "engine/EngineStartup.h"
 #include "gui/GuiStartup.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testsupport::GuardRestartTraces();
   // The engine on the form reads the program's arguments: it gets those the test
   // framework left over (none), not the test switches.
   __argc = argc;

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "RestartTraces.h"
 #include "objects/InstallLists.h"
 #include "support/Registry.h"
 
@@ -56,18 +57,9 @@ std::vector<std::string> EngineFixture::Logged(const std::vector<std::string>& P
 }
 
 std::string RunOnceValue(HKEY Root, const std::string& Name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(Root, "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return {};
-  char buffer[4096];
-  DWORD size = sizeof(buffer);
-  DWORD type = 0;
-  std::string value;
-  if (RegQueryValueExA(key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
-      type == REG_SZ)
-    value.assign(buffer, strnlen(buffer, size));
-  RegCloseKey(key);
-  return value;
+  for (const testsupport::TRunOnceValue& value : testsupport::RunOnceValues())
+    if (value.Root == Root && _stricmp(value.Name.c_str(), Name.c_str()) == 0) return value.Command;
+  return {};
 }
 
 }  // namespace setup::testing

@@ -37,13 +37,7 @@ class EngineRun : public EngineFixture {
   static std::string Object(const std::string& Class, const std::string& Name, const std::string& Lines = "") {
     return "  object " + Name + ": " + Class + "\n    Container = MainInstall\n" + Lines + "  end\n";
   }
-  bool RecordExists() const {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\URQ\\Install\\Install0", 0, KEY_READ, &key) != ERROR_SUCCESS)
-      return false;
-    RegCloseKey(key);
-    return true;
-  }
+  static bool RecordExists() { return testsupport::KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\URQ\\Install\\Install0"); }
 
   TRebootRequest FPrevious = nullptr;
 };
@@ -381,8 +375,7 @@ TEST_F(EngineRun, AGoodRunEndsWithSuccessWhateverErrorsWereToldBesideIt) {
           testsupport::WaitForWindow({.Caption = "Choose Destination Location", .ThreadId = setupThread}, 10000);
       testsupport::Click(testsupport::RequireControl(wizard, {.Caption = "Browse"}));
       HWND box = WaitForMessageBox(setupThread);
-      for (const auto& control : testsupport::ListControls(box))
-        if (control.ClassName == "Static" && !control.Text.empty()) told = control.Text;
+      told = testsupport::MessageBoxText(box);
       testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
       testsupport::Click(testsupport::RequireControl(wizard, {.Caption = "Next >"}));
     });

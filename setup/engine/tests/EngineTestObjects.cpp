@@ -63,6 +63,12 @@ void TTestInstall::ShowMessage(const std::string& Text) {
   if (AsTheProgramDoes) TInstall::ShowMessage(Text);
 }
 
+void TTestInstall::ShowWarning(const std::string& Text) {
+  Warnings.push_back(Text);
+  EngineLog().Add("warning " + Text);
+  if (AsTheProgramDoes) TInstall::ShowWarning(Text);
+}
+
 void TTestInstall::LogEvents() {
   auto notify = [](const char* Name) { return fw::TNotifyEvent([Name](fw::TObject*) { EngineLog().Add(Name); }); };
   OnAfterInitialized = notify("OnAfterInitialized");

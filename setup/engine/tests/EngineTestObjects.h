@@ -37,6 +37,7 @@ class TTestInstall : public TInstall {
   int Terminations = 0;
   std::vector<std::string> Errors;
   std::vector<std::string> Messages;
+  std::vector<std::string> Warnings;
   // Ends and tells as the setup program does: a posted quit message, real message boxes.
   bool AsTheProgramDoes = false;
 
@@ -49,6 +50,7 @@ class TTestInstall : public TInstall {
   void TerminateApplication() override;
   void ShowError(const fw::Exception& E) override;
   void ShowMessage(const std::string& Text) override;
+  void ShowWarning(const std::string& Text) override;
 
  private:
   std::vector<std::string> FArguments;

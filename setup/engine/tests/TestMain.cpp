@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestObjects.h"
+#include "RestartTracesGuard.h"
 #include "archive/ArchiveStartup.h"
 #include "engine/EngineStartup.h"
 #include "gui/GuiStartup.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testsupport::GuardRestartTraces();
   fw::TStartedLibraries libraries({fw::CoreLibrary(),
                                    fw::GuiLibrary(GetModuleHandleA(nullptr)),
                                    setup::SupportLibrary(),

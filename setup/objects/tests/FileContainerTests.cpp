@@ -221,12 +221,22 @@ TEST(FileContainerCompress, OptionsThatContradictFailBeforeAnyFile) {
   EXPECT_EQ(dir->State(), ifsNone);
 }
 
+// An engine started from the scratch folder: what goes to the install source goes there.
+class TScratchSourceEngine : public TTestEngine {
+ public:
+  TScratchSourceEngine(fw::TComponent* AOwner, std::string Source) : TTestEngine(AOwner), FSource(std::move(Source)) {}
+  std::string EngineSourceDir() const override { return FSource; }
+
+ private:
+  std::string FSource;
+};
+
 TEST(FileContainerCompress, TwoFilesMayNotWriteOneInstallSourceArchive) {
   TScratchFolder scratch("twoarchives");
   WriteFile(scratch / "x.txt", "x");
   WriteFile(scratch / "y.txt", "y");
   fw::TOwnedPtr<fw::TForm> form(new fw::TForm(nullptr));
-  TTestEngine* engine = new TTestEngine(form.get());
+  TTestEngine* engine = new TScratchSourceEngine(form.get(), scratch.Path());
   auto* dir = new TInstallDirectory(form.get());
   dir->SetArchiveFile(scratch / "dir.1");
   auto* source = dynamic_cast<TCustomPathSpecifier*>(form->FindComponent("psInstallSource"));
@@ -234,7 +244,7 @@ TEST(FileContainerCompress, TwoFilesMayNotWriteOneInstallSourceArchive) {
   for (const char* name : {"x.txt", "y.txt"}) {
     auto* file = new TInstallFile(form.get(), dir, scratch / name);
     file->SetArchiveFileType(source);
-    file->SetArchiveFile("own.1");
+    file->SetArchiveFile("\\own.1");
   }
   EXPECT_THROW(dir->Compress(coForceNetFilesLocal), IEFileContainer);
   (void)engine;

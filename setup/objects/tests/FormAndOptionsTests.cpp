@@ -21,6 +21,7 @@ struct TTranslationLog {
 };
 
 TEST(InstallerForms, JoinTheListAndTranslateThroughTheHooks) {
+  TTranslationLog::Calls.clear();  // the calls of this run only
   TTranslatorHooks hooks;
   hooks.ApplyFont = [](fw::TControl*) { TTranslationLog::Calls.push_back("font"); };
   hooks.ApplyFontIn = [](TLanguageOrdinal Target, fw::TControl*) {

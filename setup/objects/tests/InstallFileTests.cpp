@@ -5,6 +5,7 @@
 
 #include "FileTestSupport.h"
 #include "ObjectTestSupport.h"
+#include "RestartTraces.h"
 #include "archive/FileSystem.h"
 #include "core/FormReader.h"
 #include "core/Streams.h"
@@ -268,7 +269,14 @@ class FileInstall : public ::testing::Test {
     File->SetName("NewText");
     Dir->Compress(coForceNetFilesLocal);
   }
-  void TearDown() override { DeleteRegKeyTree(hkLocalMachine, Uninstall); }
+  void TearDown() override {
+    DeleteRegKeyTree(hkLocalMachine, Uninstall);
+    // The moves a test left for the next start: the prefix replaces nothing of its own.
+    const std::string scratch = Scratch.Path() + "\\";
+    testsupport::CancelPendingRenames([&](const testsupport::TPendingRename& Rename) {
+      return _strnicmp(Rename.Source.c_str(), scratch.c_str(), scratch.size()) == 0;
+    });
+  }
   void OldTarget(int Day) {
     WriteFile(Target, "old");
     SetFileDay(Target, Day);
@@ -383,21 +391,13 @@ TEST_F(FileInstall, AFailedExtractionLeavesTheOldFileIntact) {
   EXPECT_EQ(Dir->State(), ifsNone);
 }
 
-// The pending renames Windows performs at the next start.
-std::string PendingRenames() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return "";
-  std::vector<wchar_t> data(65536);
-  DWORD size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
-  LONG result = RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
-                                 reinterpret_cast<BYTE*>(data.data()), &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS) return "";
-  std::string text;
-  for (size_t i = 0; i < size / sizeof(wchar_t); ++i) text += data[i] == 0 ? '|' : static_cast<char>(data[i]);
-  return text;
+// Whether the next start of Windows moves Source onto Target, replacing it.
+bool RestartReplaces(const std::string& Source, const std::string& Target) {
+  for (const testsupport::TPendingRename& rename : testsupport::PendingRenames())
+    if (_stricmp(rename.Source.c_str(), Source.c_str()) == 0 && _stricmp(rename.Target.c_str(), Target.c_str()) == 0 &&
+        rename.ReplaceExisting)
+      return true;
+  return false;
 }
 
 TEST_F(FileInstall, AFileInUseIsReplacedAtTheNextStart) {
@@ -411,16 +411,13 @@ TEST_F(FileInstall, AFileInUseIsReplacedAtTheNextStart) {
   EXPECT_EQ(ReadFile(Target), "old");
   EXPECT_EQ(ReadFile(Dest + "\\new.1"), "someone else's");
   EXPECT_EQ(ReadFile(Dest + "\\new.2"), Content(5000, 'n'));
-  std::string pending = PendingRenames();
-  EXPECT_NE(pending.find("new.2"), std::string::npos) << pending;
+  EXPECT_TRUE(RestartReplaces(Dest + "\\new.2", Target));
   EXPECT_TRUE(Engine->RebootRequested);
   ASSERT_EQ(Engine->Unfinished.size(), 1u);
   EXPECT_EQ(Engine->Unfinished[0], (std::pair<std::string, int>{"NewText", 0}));
   // The log names the real file, which the restart puts in place.
   EXPECT_EQ(Logged("Files", "File1"), Target);
   EXPECT_EQ(File->DestName(), "new.txt");
-  // Cancel the pending move again: the test prefix must not replace anything.
-  MoveFileExA((Dest + "\\new.2").c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 // Plays the restart in the test prefix: wineboot performs the pending moves. It runs
@@ -435,13 +432,13 @@ TEST_F(FileInstall, TheRestartPutsTheNewFileInPlace) {
   ASSERT_TRUE(File->ReplacedAtReboot());
   ASSERT_TRUE(Exists(Dest + "\\new.1"));
   EXPECT_EQ(ReadFile(Dest + "\\new.1"), Content(5000, 'n'));
-  EXPECT_NE(PendingRenames().find("new.1"), std::string::npos);
+  ASSERT_TRUE(RestartReplaces(Dest + "\\new.1", Target)) << "no move of the new file over the old one is registered";
   holder.Release();
   EXPECT_EQ(ReadFile(Target), "old");
   ASSERT_EQ(RunAndWait("wineboot.exe -r"), 0);
   EXPECT_EQ(ReadFile(Target), Content(5000, 'n'));
   EXPECT_FALSE(Exists(Dest + "\\new.1"));
-  EXPECT_EQ(PendingRenames().find("new.1"), std::string::npos);
+  EXPECT_FALSE(RestartReplaces(Dest + "\\new.1", Target));
 }
 
 TEST_F(FileInstall, WhereTheRestartMoveIsRefusedABatchFileRunOnceDoesIt) {
@@ -457,7 +454,7 @@ TEST_F(FileInstall, WhereTheRestartMoveIsRefusedABatchFileRunOnceDoesIt) {
   const std::string batch = Engine->Unfinished[0].first;
   EXPECT_EQ(Engine->Unfinished[0].second, 1);
   EXPECT_EQ(Engine->Unfinished[1], (std::pair<std::string, int>{"NewText", 0}));
-  EXPECT_EQ(PendingRenames().find("new.1"), std::string::npos);
+  EXPECT_FALSE(RestartReplaces(Dest + "\\new.1", Target));
   std::string runOnce = ReadRegString(RunOnceRoot(), kRunOnceKey, "QuenlarkBatFile", "-");
   HKEY runOnceKey = nullptr;
   if (RegOpenKeyExA(RunOnceRoot() == hkCurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, kRunOnceKey + 1, 0,
@@ -735,7 +732,6 @@ TEST_F(FileInstall, TheLogRecordsWhatEachRunWroteAndTheFoldersItMade) {
   CloseHandle(held);
   ASSERT_TRUE(File->ReplacedAtReboot());
   EXPECT_EQ(recorded(), second + " " + content(folder + "\\new.1"));
-  DeleteFileA((folder + "\\new.1").c_str());
 }
 
 TEST(UninstallFileLog, FilesAndComFilesHaveTheirOwnSubkeys) {

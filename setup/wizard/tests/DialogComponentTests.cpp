@@ -26,14 +26,18 @@ const fw::TClass& TProbeDialogPage::StaticClass() {
   return cls;
 }
 
-// A progress window that joins a copy run only while a test wants it.
+// A progress window that joins a copy run only while a test wants it, and only the one
+// made for the entry registered last: the entries of the test's earlier runs stay
+// registered for the program's life, and their windows are made first.
 class TProbeCopyForm : public TBaseDuringCopyForm {
   FW_CLASS(TProbeCopyForm, TBaseDuringCopyForm)
  public:
   explicit TProbeCopyForm(fw::TComponent* AOwner) : TBaseDuringCopyForm(AOwner) {
-    if (Wanted) SetDM(FindDialogManager(dmDuringCopyFiles));
+    if (Wanted && ++Made == Registered) SetDM(FindDialogManager(dmDuringCopyFiles));
   }
   static inline bool Wanted = false;
+  static inline int Registered = 0;  // the entries registered so far
+  static inline int Made = 0;        // the windows made in the copy run
 };
 
 const fw::TClass& TProbeCopyForm::StaticClass() {
@@ -228,6 +232,8 @@ TEST_F(DialogComponentTest, LendsItsSettingsToItsPageInTheWizard) {
 TEST_F(DialogComponentTest, PlacesTheProgressWindowItIsRegisteredWith) {
   TDialogManager* copies = config.AddManager(dmDuringCopyFiles, "CopyManager");
   RegisterDuringCopyForm(TProbeCopyForm::StaticClass(), dialog);
+  ++TProbeCopyForm::Registered;
+  TProbeCopyForm::Made = 0;
   TProbeCopyForm::Wanted = true;
   dialog->Position = qdpBottomRight;
   dialog->LeftOffset = 5;

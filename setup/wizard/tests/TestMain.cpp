@@ -2,6 +2,7 @@
 // forms, then runs every test.
 #include <gtest/gtest.h>
 
+#include "RestartTracesGuard.h"
 #include "WizardTestSupport.h"
 #include "archive/ArchiveStartup.h"
 #include "gui/GuiStartup.h"
@@ -15,6 +16,7 @@ void RegisterTestForms();
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testsupport::GuardRestartTraces();
   fw::TStartedLibraries libraries({fw::CoreLibrary(), fw::GuiLibrary(GetModuleHandleA(nullptr)),
                                    setup::SupportLibrary(), setup::ArchiveLibrary(), setup::ObjectsLibrary(),
                                    setup::WizardLibrary()});

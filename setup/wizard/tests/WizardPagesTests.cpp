@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Files.h"
+#include "MessageBoxes.h"
 #include "Screenshot.h"
 #include "WizardTestSupport.h"
 #include "objects/InstallFile.h"
@@ -189,6 +190,7 @@ TEST_F(PagesTest, DestinationTakesTypedFoldersAndRefusesThoseThatCannotWork) {
   config.Engine->SetDestDir("\\Kavel");
   bool specifierKept = false;
   std::vector<std::string> told;
+  testsupport::TMessageBoxSeen cannotBeMade;
   const std::string longFolder = "C:\\" + std::string(257, 'k');
   bool aborted = Run(manager, [&] {
     HWND wizard = WaitForWizard("Welcome");
@@ -198,11 +200,14 @@ TEST_F(PagesTest, DestinationTakesTypedFoldersAndRefusesThoseThatCannotWork) {
     }
     HWND edit = WaitForVisibleControl(wizard, {.ClassName = "Edit"});
     specifierKept = config.Engine->DestDirType() == programFiles;
+    const std::string unmakeable = scratch / "file\\Stavrel";
     for (const std::string& folder : {std::string("Kavel\\Stavrel"), std::string("C:\\Zaz?\xf3\\Stavrel"),
-                                      std::string("C:\\apps\\con"), longFolder, scratch / "file\\Stavrel"}) {
+                                      std::string("C:\\apps\\con"), longFolder, unmakeable}) {
       testsupport::SetEditText(edit, folder);
       ClickVisible(wizard, "Next >");
       HWND box = testsupport::WaitForWindow({.ClassName = "#32770", .Caption = "Choose Destination Location"});
+      // The box of a folder that cannot be made, as the user sees it.
+      if (folder == unmakeable) cannotBeMade = testsupport::SeeMessageBox(box, "destination-cannot-be-made");
       told.push_back(testsupport::MessageBoxText(box));
       testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
       testsupport::WaitForWindowToGo(box);
@@ -219,13 +224,16 @@ TEST_F(PagesTest, DestinationTakesTypedFoldersAndRefusesThoseThatCannotWork) {
   EXPECT_THAT(told[3], ::testing::StartsWith("The folder's path is too long"));
   EXPECT_THAT(told[4], ::testing::StartsWith("The folder " + scratch / "file\\Stavrel" + " cannot be created.\n"));
   EXPECT_GT(told[4].size(), (scratch / "file\\Stavrel cannot be created.\n").size() + 11) << "with the reason";
+  EXPECT_EQ(cannotBeMade.Caption, "Choose Destination Location");
+  EXPECT_EQ(cannotBeMade.Icon, testsupport::TBoxIcon::Warning);
   EXPECT_EQ(config.Engine->DestDirType(), nullptr);
   EXPECT_EQ(config.Engine->DestDir(), scratch / "new\\Stavrel");
   EXPECT_FALSE(testsupport::FolderExists(scratch / "new")) << "the folder made to try it went again";
 }
 
-// The length that counts is that of the product's deepest file below the typed folder:
-// a folder short enough itself, but not for that file, is refused.
+// The length that counts is that of the product's deepest file below the destination
+// the installation takes, as typed, blanks and all: a folder short enough itself, but
+// not for that file, is refused.
 TEST_F(PagesTest, DestinationRefusesAFolderTooLongForTheProductsDeepestFile) {
   testsupport::TScratchFolder scratch;
   TDialogManager* manager = config.AddManager(dmBeforeInstall, "BeforeInstall");
@@ -242,7 +250,7 @@ TEST_F(PagesTest, DestinationRefusesAFolderTooLongForTheProductsDeepestFile) {
   deepFile->SetFileName("Processor quarterly.kct");
   deepFile->SetDestName("Processor quarterly.kct");
   const std::string folder = "C:\\" + std::string(237, 'k');  // 240 characters, 44 more for the file
-  std::string told;
+  std::vector<std::string> told;
   Run(manager, [&] {
     HWND wizard = WaitForWizard("Welcome");
     for (const char* caption : {"Software license agreement", "Readme information", "Choose Destination Location"}) {
@@ -250,17 +258,22 @@ TEST_F(PagesTest, DestinationRefusesAFolderTooLongForTheProductsDeepestFile) {
       WaitForCaption(wizard, caption);
     }
     HWND edit = WaitForVisibleControl(wizard, {.ClassName = "Edit"});
-    testsupport::SetEditText(edit, folder);
-    ClickVisible(wizard, "Next >");
-    HWND box = testsupport::WaitForWindow({.ClassName = "#32770", .Caption = "Choose Destination Location"});
-    told = testsupport::MessageBoxText(box);
-    testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
-    testsupport::WaitForWindowToGo(box);
+    // The folder, and the folder with a blank typed after it (which the installation keeps).
+    for (const std::string& typed : {folder, folder + " "}) {
+      testsupport::SetEditText(edit, typed);
+      ClickVisible(wizard, "Next >");
+      HWND box = testsupport::WaitForWindow({.ClassName = "#32770", .Caption = "Choose Destination Location"});
+      told.push_back(testsupport::MessageBoxText(box));
+      testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
+      testsupport::WaitForWindowToGo(box);
+    }
     testsupport::SetEditText(edit, scratch / "Kavel");
     ClickVisible(wizard, "Next >");
   });
-  EXPECT_THAT(told, ::testing::StartsWith("The folder's path is too long: the product's deepest file would have a "
-                                          "path of 284 characters"));
+  ASSERT_EQ(told.size(), 2u);
+  for (const std::string& text : told)
+    EXPECT_THAT(text, ::testing::StartsWith("The folder's path is too long: the product's deepest file would have a "
+                                            "path of 284 characters"));
   EXPECT_FALSE(testsupport::FolderExists(folder));
 }
 

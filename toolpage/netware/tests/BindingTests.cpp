@@ -125,6 +125,7 @@ TEST(ClientBinding, BindClientProcByOrdinal) {
 
 TEST(ClientWarning, StubFromAnotherThreadRaisesTheThreadAssertion) {
   // The first stub call comes from a worker thread: the dialog cannot be shown there.
+  FinalizeClientWarning();  // no warning given yet, as when the library starts
   int dialogs = 0;
   auto previous = SetClientWarningDialog([&] { ++dialogs; });
   std::string error;
@@ -147,6 +148,7 @@ TEST(ClientWarning, StubFromAnotherThreadRaisesTheThreadAssertion) {
   EXPECT_EQ(error, "NWCLIENT: Uninitialized procedure called");
   EXPECT_EQ(dialogs, 0);
   SetClientWarningDialog(previous);
+  FinalizeClientWarning();
 }
 
 }  // namespace

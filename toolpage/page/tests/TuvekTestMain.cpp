@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 
+#include "RestartTracesGuard.h"
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testsupport::GuardRestartTraces();
   OleInitialize(nullptr);
   int result = RUN_ALL_TESTS();
   CoFreeUnusedLibraries();

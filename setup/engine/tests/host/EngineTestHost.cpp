@@ -40,6 +40,7 @@ class THostInstall : public TInstall {
  protected:
   void ShowError(const fw::Exception& E) override { AppendToHostLog("error " + E.Message()); }
   void ShowMessage(const std::string& Text) override { AppendToHostLog("message " + Text); }
+  void ShowWarning(const std::string& Text) override { AppendToHostLog("warning " + Text); }
 };
 
 const fw::TClass& THostInstall::StaticClass() {
