@@ -73,7 +73,7 @@ class InstallRecord : public EngineFixture {
 TEST_F(InstallRecord, TheSameProgramFileFindsItsRecordAndARebuiltOneGetsTheFirstFreeNumber) {
   Load();
   EXPECT_EQ(*InstallRecordKey(), "") << "the look-up at start-up makes no record";
-  EXPECT_TRUE(KeyExists(kRoot)) << "the parent is made by every look-up";
+  EXPECT_FALSE(KeyExists(kRoot)) << "nor any key above one: a look-up makes nothing";
   double date = 0;
   int32_t size = 0;
   FileFacts(ProgramFile, date, size);
