@@ -1,5 +1,6 @@
 // Extraction against existing targets, cancelling, and the uncompressed copy.
 #include <cstring>
+#include <tuple>
 
 #include "ArchiveTestSupport.h"
 #include "ArchiveText.h"
@@ -233,6 +234,50 @@ TEST_F(Extraction, AReplacedTargetIsANewFileAndItsOldFileGoesAsideToTheRecord) {
   EXPECT_TRUE(FilesIn(Path("run")).empty()) << "nothing of the record's names stays";
 }
 
+// Within a run the decision comes once the new file is written under the record's name;
+// it decides as it does outside a run, and a kept target leaves nothing of the new file.
+TEST_F(Extraction, EachOverwriteModeDecidesTheSameWithinARun) {
+  TKeptRecord record(Path("run"));
+  Archive.SetReplacementRecord(&record);
+  for (const auto& [mode, year, replaced] : std::vector<std::tuple<TOverwriteType, int, bool>>{
+           {owAlways, 2030, true}, {owNever, 2000, false}, {owDate, 2000, true}, {owDate, 2030, false}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode << ", target of " << year);
+    log = EventLog();
+    log.Attach(Archive);
+    const size_t kept = record.Replaced.size();
+    EXPECT_EQ(ExtractOver(mode, year), replaced);
+    EXPECT_EQ(log.Replace.size(), replaced ? 1u : 0u);
+    EXPECT_EQ(record.Replaced.size(), kept + (replaced ? 1u : 0u));
+    EXPECT_EQ(FilesIn(Path("out")), std::vector<std::string>{"new.txt"});
+    EXPECT_EQ(FilesIn(Path("run")).size(), record.Replaced.size()) << "only the old files the record keeps";
+  }
+}
+
+// Within a run no target is replaced unless its old file got its second name first:
+// where no name can be made (here every one is someone else's file), the target stays
+// as it was and the extraction fails.
+TEST_F(Extraction, NoTargetIsReplacedWithoutItsOldFileKeptAside) {
+  struct TNoRoom : TKeptRecord {
+    using TKeptRecord::TKeptRecord;
+    std::string Taken;
+    std::string NewScratchName(const std::string& Folder, const std::string& Extension) override {
+      return Extension == ".old" ? Taken : TKeptRecord::NewScratchName(Folder, Extension);
+    }
+  } record(Path("run"));
+  record.Taken = Path("run\\someone's.old");
+  WriteBytes(record.Taken, OldData);
+  WriteBytes(Target(), TextBytes(700));
+  Archive.SetReplacementRecord(&record);
+  Archive.SetOverwrite(owAlways);
+  Archive.SetExtractDirectory(Path("out"));
+  SetFiles(Archive, {Path("new.txt")});
+  EXPECT_THROW(Archive.Extract(), EQnlkCompress);
+  EXPECT_EQ(ReadBytes(Target()), TextBytes(700));
+  EXPECT_EQ(ReadBytes(record.Taken), OldData) << "someone else's file is left alone";
+  EXPECT_EQ(FilesIn(Path("out")), std::vector<std::string>{"new.txt"});
+  EXPECT_EQ(FilesIn(Path("run")), std::vector<std::string>{"someone's.old"});
+}
+
 // No failure leaves a target part old, part new: a target that another process has
 // mapped, an error in the middle of the new file and a cancel in the middle all leave it
 // byte for byte the old file, and nothing else in its folder.
@@ -247,10 +292,21 @@ TEST_F(Extraction, AReplacementThatFailsLeavesTheOldTargetWhole) {
     SetFiles(Archive, {Path("big.bin")});
     Archive.Extract();
   };
+  // Within a run too: then neither the new file nor the old file's second name stays
+  // where the record named them.
+  TKeptRecord record(Path("run"));
   const auto expectOldWhole = [&](const char* Case) {
     EXPECT_TRUE(ReadBytes(target) == older) << Case;
     EXPECT_EQ(FilesIn(Path("out")), std::vector<std::string>{"big.bin"}) << Case;
+    EXPECT_EQ(FilesIn(Path("run")), std::vector<std::string>{}) << Case;
   };
+  for (TKeptRecord* run : {static_cast<TKeptRecord*>(nullptr), &record}) {
+  SCOPED_TRACE(run != nullptr ? "within a run" : "outside a run");
+  Archive.SetReplacementRecord(run);
+  Archive.OnStatus = nullptr;
+  Archive.SetAbort(false);
+  log = EventLog();
+  log.Attach(Archive);
 
   // Mapped by another process (here: a view whose handles are closed): a mapped file
   // cannot lose its name, so the replacement is refused.
@@ -284,6 +340,7 @@ TEST_F(Extraction, AReplacementThatFailsLeavesTheOldTargetWhole) {
   extract();
   EXPECT_EQ(log.Aborted, 1);
   expectOldWhole("cancelled");
+  }
 }
 
 // What was written is measured on the way: the path, size and SHA-0 digest of the file

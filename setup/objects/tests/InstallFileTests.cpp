@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FileTestSupport.h"
+#include "Files.h"
 #include "ObjectTestSupport.h"
 #include "RestartTraces.h"
 #include "archive/FileSystem.h"
@@ -418,6 +419,32 @@ TEST_F(FileInstall, AFileInUseIsReplacedAtTheNextStart) {
   // The log names the real file, which the restart puts in place.
   EXPECT_EQ(Logged("Files", "File1"), Target);
   EXPECT_EQ(File->DestName(), "new.txt");
+}
+
+// A file another program has mapped (its handles closed) passes the in-use check but
+// cannot lose its name: it is replaced at the next start as one held open is, and nothing
+// of the refused replacement stays.
+TEST_F(FileInstall, AMappedFileIsReplacedAtTheNextStartToo) {
+  OldTarget(5);
+  void* view = nullptr;
+  {
+    fw::TFileHandle file(CreateFileA(Target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    fw::TFileHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    ASSERT_TRUE(mapping.Get() != nullptr);
+    view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+  }
+  Dir->Process();
+  UnmapViewOfFile(view);
+  EXPECT_TRUE(File->ReplacedAtReboot());
+  EXPECT_EQ(ReadFile(Target), "old");
+  EXPECT_EQ(ReadFile(Dest + "\\new.1"), Content(5000, 'n'));
+  EXPECT_TRUE(RestartReplaces(Dest + "\\new.1", Target));
+  std::vector<std::string> names = testsupport::NamesIn(Dest);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"new.1", "new.txt"}));
 }
 
 // Plays the restart in the test prefix: wineboot performs the pending moves. It runs

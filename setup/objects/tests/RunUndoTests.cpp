@@ -5,11 +5,13 @@
 // after windows.h
 #include <shlobj.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "FileTestSupport.h"
 #include "Files.h"
 #include "ObjectTestSupport.h"
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "archive/FileSystem.h"
 #include "objects/FileRegistration.h"
@@ -21,6 +23,7 @@
 #include "objects/ShellLinks.h"
 #include "support/FileAttributes.h"
 #include "support/Registry.h"
+#include "support/RegistryLinks.h"
 #include "support/WinFolders.h"
 
 using namespace setup;
@@ -36,21 +39,7 @@ std::string DesktopFolder() {
   return path;
 }
 
-bool KeyExists(HKEY Root, const std::string& Key) {
-  fw::TRegKeyHandle key;
-  return RegOpenKeyExA(Root, Key.substr(1).c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
-}
-
-// Makes Link (below HKEY_LOCAL_MACHINE) a registry link to Target.
-bool MakeRegistryLink(const std::string& Link, const std::string& Target) {
-  fw::TRegKeyHandle link;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, Link.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
-                      KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.Put(), nullptr) != ERROR_SUCCESS)
-    return false;
-  const std::wstring to = L"\\Registry\\Machine\\" + std::wstring(Target.begin(), Target.end());
-  return RegSetValueExW(link.Get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(to.c_str()),
-                        static_cast<DWORD>(to.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
-}
+using testsupport::KeyExists;
 
 // An engine whose runs install files from directories of their own (one file each).
 class RunUndo : public ::testing::Test {
@@ -157,20 +146,95 @@ TEST_F(RunUndo, AFailedRunTakesBackWhatItMadeWhereverItLies) {
   EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "\\Environment"));
 }
 
-// What the run made but is no longer what it made stays, and is reported.
+// What the run made or wrote but is no longer what it made or wrote stays, and is
+// reported: a new file, a file it replaced (its earlier file stays beside it) and a value.
 TEST_F(RunUndo, WhatChangedSinceTheRunMadeItStaysAndIsReported) {
-  const std::string folder = Scratch / "app";
+  const std::string folder = Scratch.Folder("app"), made = folder + "\\made.txt", replaced = folder + "\\replaced.txt";
+  const std::string key = "\\Software\\StavrelTests\\Changed" + kPid;
+  testsupport::TSavedRegistryTree saved(HKEY_CURRENT_USER, key);
+  WriteFile(replaced, "earlier");
+  SetFileDay(replaced, 3);
   AddFile(folder, "made.txt", "made by the run");
+  AddFile(folder, "replaced.txt", "written by the run");
+  auto* values = new TInstallRegistry(Form.get());
+  values->SetRootKey(hkCurrentUser);
+  values->SetKey(key);
+  values->Entries()->AddEntry()->SetIdent("Value");
+  values->Entries()->Entry(0)->SetText("the run's");
   Build();
-  const std::string made = folder + "\\made.txt";
-  const std::vector<std::string> stayed = RunTakenBack([&] {
-    // Another program puts a file of its own in its place.
+  const auto othersWrite = [&](const std::string& Target) {
     WriteFile(folder + "\\other.tmp", "another program's");
-    ASSERT_TRUE(MoveFileExA((folder + "\\other.tmp").c_str(), made.c_str(), MOVEFILE_REPLACE_EXISTING));
+    ASSERT_TRUE(MoveFileExA((folder + "\\other.tmp").c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING));
+  };
+  std::vector<std::string> stayed = RunTakenBack([&] {
+    values->Process();
+    ASSERT_EQ(ReadFile(replaced), "written by the run");
+    // Other programs write over what the run wrote.
+    othersWrite(made);
+    othersWrite(replaced);
+    testsupport::WriteRegistryText(HKEY_CURRENT_USER, key, "Value", "another program's");
   });
-  EXPECT_EQ(stayed, std::vector<std::string>{made + " (no longer the file the installation made; kept)"});
+  std::sort(stayed.begin(), stayed.end());
+  EXPECT_EQ(stayed, (std::vector<std::string>{
+                        made + " (no longer the file the installation made; kept)",
+                        replaced + " (no longer the file the installation wrote; the earlier file stays as " +
+                            replaced + ".old)",
+                        "the value Value of HKEY_CURRENT_USER\\Software\\StavrelTests\\Changed" + kPid +
+                            " (it no longer holds what the installation wrote)",
+                    }));
   EXPECT_EQ(ReadFile(made), "another program's");
-  EXPECT_TRUE(FolderExists(folder)) << "a folder that is not empty stays";
+  EXPECT_EQ(ReadFile(replaced), "another program's");
+  EXPECT_EQ(ReadFile(replaced + ".old"), "earlier") << "the earlier file, beside it";
+  EXPECT_EQ(ReadRegString(hkCurrentUser, key, "Value", "-"), "another program's");
+}
+
+// A target that one run replaces twice gets the file it had before the run back, not the
+// one the run wrote first.
+TEST_F(RunUndo, ATargetReplacedTwiceInOneRunGetsItsEarlierFileBack) {
+  const std::string folder = Scratch.Folder("app"), target = folder + "\\twice.txt";
+  WriteFile(target, "before the run");
+  SetFileDay(target, 3);
+  for (const char* contents : {"the run's first", "the run's second"})
+    AddFile(folder, "twice.txt", contents)->SetOverwriteMode(owAlways);
+  Build();
+  EXPECT_EQ(RunTakenBack([&] {
+              ASSERT_NE(ReadFile(target), "before the run");
+              // Each replacement kept the file it replaced, among the run's own files.
+              const std::string own = Engine->RunJournal()->Anchor().Folder + "\\0";
+              std::vector<std::string> kept = testsupport::NamesIn(own);
+              std::erase_if(kept, [](const std::string& Name) { return Name.find(".old") == std::string::npos; });
+              ASSERT_EQ(kept.size(), 2u);
+            }),
+            std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(target), "before the run");
+  EXPECT_EQ(testsupport::NamesIn(folder), std::vector<std::string>{"twice.txt"});
+}
+
+// Data saved for the undo goes back byte for byte, whatever its characters: a value that
+// held a path in letters the ANSI code page cannot spell.
+TEST_F(RunUndo, ValuesComeBackByteForByteWhateverTheirCharacters) {
+  const std::string key = "\\Software\\StavrelTests\\Wide" + kPid;
+  testsupport::TSavedRegistryTree saved(HKEY_CURRENT_USER, key);
+  const std::wstring before = L"C:\\Users\\\u03a9\u0142\\\u4e2d\u6587\\tool.exe";
+  {
+    fw::TRegKeyHandle opened;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideText(key.substr(1)).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, opened.Put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(opened.Get(), L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(before.c_str()),
+                             static_cast<DWORD>((before.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  auto* values = new TInstallRegistry(Form.get());
+  values->SetRootKey(hkCurrentUser);
+  values->SetKey(key);
+  values->Entries()->AddEntry()->SetIdent("Path");
+  values->Entries()->Entry(0)->SetText("C:\\Program Files\\tool.exe");
+  EXPECT_EQ(RunTakenBack([&] { values->Process(); }), std::vector<std::string>{});
+  TRegistryTree::TValue now;
+  ASSERT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, WideText(key), L"Path", now), TValueRead::Read);
+  EXPECT_EQ(now.Type, static_cast<uint32_t>(REG_SZ));
+  EXPECT_EQ(NameOfBytes(now.Data), before + L'\0');
 }
 
 // A repair or an upgrade that is cancelled gives each file it replaced back byte for
@@ -336,7 +400,7 @@ TEST_F(RunUndo, AKeyThatBecameALinkIsNotFollowed) {
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "\\" + made));
     // Another program puts a link where the run's key was.
     ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, made));
-    ASSERT_TRUE(MakeRegistryLink(made, target));
+    ASSERT_NO_THROW(testsupport::MakeRegistryLink(HKEY_LOCAL_MACHINE, made, target));
   });
   EXPECT_EQ(stayed, std::vector<std::string>{});
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "\\" + target)) << "the key the link leads to";
@@ -361,20 +425,44 @@ TEST(SavedRegistryKey, WhatWasNotReadWholeIsLeftAsItIs) {
   EXPECT_FALSE(shallow.Restore());
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "\\" + root + "\\Deep\\Deeper"));
 
-  ASSERT_TRUE(MakeRegistryLink(root + "\\Link", target));
+  ASSERT_NO_THROW(testsupport::MakeRegistryLink(HKEY_LOCAL_MACHINE, root + "\\Link", target));
   const TSavedRegistryKey linked(HKEY_LOCAL_MACHINE, root, true);
   EXPECT_FALSE(linked.Saved());
   EXPECT_FALSE(linked.Restore());
   EXPECT_TRUE(OpenKeyNotFollowing(HKEY_LOCAL_MACHINE, root + "\\Link", KEY_READ)) << "the link itself";
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "\\" + target + "\\Kept")) << "what the link leads to";
 
-  // Read whole, the key comes back as it was.
+  // Read whole, the key comes back as it was, names the ANSI code page cannot spell too.
   ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, root + "\\Link"));
+  const std::wstring wide = WideText(root) + L"\\\u4e2d\u6587";
+  {
+    fw::TRegKeyHandle key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(),
+                              nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key.Get(), L"\u03a9\u0142", 0, REG_BINARY, reinterpret_cast<const BYTE*>("\1\2"), 2),
+              ERROR_SUCCESS);
+  }
   const TSavedRegistryKey whole(HKEY_LOCAL_MACHINE, root, true);
   ASSERT_TRUE(whole.Saved());
   ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, root + "\\Deep"));
+  ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, wide));
   EXPECT_TRUE(whole.Restore());
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "\\" + root + "\\Deep\\Deeper"));
+  TRegistryTree::TValue value;
+  EXPECT_EQ(ReadRegistryValue(HKEY_LOCAL_MACHINE, wide, L"\u03a9\u0142", value), TValueRead::Read);
+  EXPECT_EQ(value.Data, "\1\2");
+
+  // A key saved with its values only gets exactly those back: a value added since goes.
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, "\\" + root, "Kept", "before");
+  const TSavedRegistryKey valuesOnly(HKEY_LOCAL_MACHINE, root, false);
+  ASSERT_TRUE(valuesOnly.Saved());
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, "\\" + root, "Kept", "changed");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, "\\" + root, "Added", "since");
+  EXPECT_TRUE(valuesOnly.Restore());
+  EXPECT_EQ(ReadRegString(hkLocalMachine, "\\" + root, "Kept", "-"), "before");
+  EXPECT_EQ(ReadRegString(hkLocalMachine, "\\" + root, "Added", "-"), "-");
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "\\" + root + "\\Deep\\Deeper")) << "what lies below stays";
 }
 
 // Shortcuts, Internet shortcuts and hard links the run made go; a shortcut the run wrote

@@ -144,6 +144,33 @@ TEST_F(RegistryLayer, DeleteTreeRemovesEveryKeyAtEveryDepth) {
   EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kTestKey + "\\Keep"));
 }
 
+// A key that is there but cannot be opened is not missing: nothing takes it for a key a
+// run made.
+TEST_F(RegistryLayer, AKeyThatCannotBeOpenedIsNotMissing) {
+  const std::string locked = kTestKey.substr(1) + "\\Locked";
+  SECURITY_DESCRIPTOR security;
+  ASSERT_TRUE(InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION));
+  ACL none;
+  ASSERT_TRUE(InitializeAcl(&none, sizeof none, ACL_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&security, TRUE, &none, FALSE));  // nobody may open it
+  {
+    fw::TRegKeyHandle key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, locked.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(),
+                              nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &security), ERROR_SUCCESS);
+  }
+  fw::TRegKeyHandle opened;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, locked.c_str(), 0, KEY_QUERY_VALUE, opened.Put()), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(RegistryKeyMissing(static_cast<int>(hkCurrentUser), locked));
+  EXPECT_TRUE(RegistryKeyMissing(static_cast<int>(hkCurrentUser), kTestKey.substr(1) + "\\Gone"));
+  // Open to everyone again, so that it goes with the test's key.
+  fw::TRegKeyHandle key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&security, TRUE, nullptr, FALSE));
+  EXPECT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &security), ERROR_SUCCESS);
+}
+
 TEST(RegistryRootKeys, IndexesMapBothWaysAndOutsideIndexesRaise) {
   for (int index = 0; index < 6; ++index) EXPECT_EQ(RootKeyToIndex(RootKeyFromIndex(index), -1), index);
   EXPECT_EQ(RootKeyToIndex(HKEY_PERFORMANCE_DATA, 7), 7);
