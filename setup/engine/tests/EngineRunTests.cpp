@@ -394,6 +394,21 @@ TEST_F(EngineRun, AGoodRunEndsWithSuccessWhateverErrorsWereToldBesideIt) {
   EXPECT_EQ(Engine->ExitCode(), ecSuccess) << "the run ended well";
 }
 
+// The product is installed once its good-install notice begins: an error of a handler
+// there is told, and the run still ends well, its clean-up done.
+TEST_F(EngineRun, AnErrorInTheGoodNoticeIsToldAndTheRunStaysGood) {
+  Load(Listener() + Object("TStepObject", "Step"));
+  dynamic_cast<TListener&>(*Form->FindComponent("Listener")).OnCode = [](int Code) {
+    if (Code == icGoodInstallNotice) throw IEInstall("The readme cannot be shown");
+  };
+  Run();
+  EXPECT_EQ(Engine->Errors, std::vector<std::string>{"The readme cannot be shown"});
+  EXPECT_FALSE(EngineLog().Contains("OnBeforeNotifyBadInstall"));
+  EXPECT_FALSE(Engine->InstallAborted());
+  EXPECT_EQ(Engine->ExitCode(), ecSuccess);
+  EXPECT_EQ(Engine->Terminations, 1) << "the good end's shutdown";
+}
+
 // A failure that names a long path is shown in a box that fits the screen.
 TEST_F(EngineRun, AnErrorBoxForALongPathFitsTheScreen) {
   Load(Listener());

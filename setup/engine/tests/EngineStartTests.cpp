@@ -5,6 +5,8 @@
 #include "engine/BuildInfo.h"
 #include "gui/Graphics.h"
 #include "objects/InstallFile.h"
+#include "objects/InstallRunJournal.h"
+#include "support/FileAttributes.h"
 #include "objects/NetInstallLocation.h"
 #include "objects/UninstallEXE.h"
 #include "paths/EngineSpecifiers.h"
@@ -18,6 +20,32 @@ using namespace setup::testing;
 namespace {
 
 using EngineStart = EngineFixture;
+
+// Any start of the setup first takes back a run that died half-way and tells the user in
+// a line. The run here is one this program began and left, its process taken for gone.
+TEST_F(EngineStart, ARunThatDiedIsTakenBackFirstAndToldInALine) {
+  const std::string made = Scratch / "made\\deeper";
+  std::string name;
+  {
+    std::unique_ptr<TInstallRunJournal> run =
+        TInstallRunJournal::Begin(std::string(kUninstallRootKey) + kTestProduct);
+    name = run->Anchor().Name;
+    ASSERT_TRUE(run->MakeFolder(made));
+    // Its process is gone: the anchor names none.
+    const uint64_t none = 0;
+    fw::TRegKeyHandle anchor;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\URQ\\Runs\\" + name).c_str(), 0, KEY_SET_VALUE,
+                            anchor.Put()),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(anchor.Get(), "Process", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&none), sizeof none),
+              ERROR_SUCCESS);
+  }  // left as a killed run leaves it
+  ASSERT_TRUE(FolderExists(made));
+  Load();
+  EXPECT_FALSE(FolderExists(Scratch / "made"));
+  EXPECT_EQ(Engine->Messages, std::vector<std::string>{"Setup took back an installation that did not finish."});
+  for (const TAnchoredRun& run : AnchoredRuns()) EXPECT_NE(run.Anchor.Name, name);
+}
 
 TEST_F(EngineStart, ANewEngineHasItsDefaultsAndIsTheApplicationsHandler) {
   Load();
