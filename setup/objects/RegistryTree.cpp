@@ -83,7 +83,7 @@ bool ReadRegistryTree(HKEY Key, TRegistryTree& Tree, int Depth) {
     }
     TRegistryTree subtree;
     whole &= ReadRegistryTree(handle.Get(), subtree, Depth - 1);
-    Tree.Subkeys.emplace_back(NameBytes(child), std::move(subtree));
+    Tree.Subkeys.push_back({NameBytes(child), std::move(subtree)});
   }
   return whole;
 }

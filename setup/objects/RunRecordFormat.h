@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace setup {
@@ -29,10 +28,22 @@ struct TRecordedTree {
     std::string Data;
     bool operator==(const TValue&) const = default;
   };
+  struct TSubkey;
   std::vector<TValue> Values;
-  std::vector<std::pair<std::string, TRecordedTree>> Subkeys;
-  bool operator==(const TRecordedTree&) const = default;
+  std::vector<TSubkey> Subkeys;
 };
+// (Outside the tree: a subkey holds a tree, complete only here.)
+struct TRecordedTree::TSubkey {
+  std::string Name;
+  TRecordedTree Tree;
+};
+bool operator==(const TRecordedTree& A, const TRecordedTree& B);
+inline bool operator==(const TRecordedTree::TSubkey& A, const TRecordedTree::TSubkey& B) {
+  return A.Name == B.Name && A.Tree == B.Tree;
+}
+inline bool operator==(const TRecordedTree& A, const TRecordedTree& B) {
+  return A.Values == B.Values && A.Subkeys == B.Subkeys;
+}
 
 enum class TRunRecordKind : uint8_t {
   Begin = 1,          // UninstallKey: the run of the product whose log lies below it begins
