@@ -193,10 +193,12 @@ bool TFilePlacement::MoveScratchBesideTarget() {
 bool TFilePlacement::KeepOldFileAside(const std::string& OldId) {
   const std::string folder = FolderOf(FTarget);
   const auto createHardLink = Kernel32Function<TCreateHardLink>("CreateHardLinkA");
-  // A second name of the old file; where the disk or system has none, a whole copy.
+  // A second name of the old file (the old file itself); where the disk or system has
+  // none, a whole copy (a file of its own).
+  bool linked = false;
   const auto keep = [&](const std::string& Aside) {
     FRecord->Replacing(FTarget, FNewId, OldId, Aside);
-    if (createHardLink != nullptr && createHardLink(Aside.c_str(), FTarget.c_str(), nullptr)) return true;
+    if (createHardLink != nullptr && createHardLink(Aside.c_str(), FTarget.c_str(), nullptr)) return linked = true;
     const DWORD error = GetLastError();
     if (createHardLink != nullptr && (IsTakenName(error) || error == ERROR_NOT_SAME_DEVICE)) return false;
     // Never over a file of that name: it is someone else's.
@@ -204,9 +206,13 @@ bool TFilePlacement::KeepOldFileAside(const std::string& OldId) {
   };
   std::string aside;
   if (!MakeUnderRecordedName(*FRecord, folder, ".old", keep, aside)) return false;
-  TOpenedEntry kept(aside);
-  if (!kept.Opened()) return false;
-  FRecord->AsideReady(aside, kept.Id());
+  std::string asideId = OldId;
+  if (!linked) {
+    TOpenedEntry copy(aside);
+    if (!copy.Opened()) return false;
+    asideId = copy.Id();
+  }
+  FRecord->AsideReady(aside, asideId);
   FAside = aside;
   return true;
 }
@@ -215,6 +221,8 @@ TFilePlacement::TResult TFilePlacement::Place(const std::string& Id, bool Replac
   FReplaced = false;
   FAside.clear();
   FNewId = Id;
+  // A target that is there is replaced at once (a free name is tried first otherwise).
+  if (Replace && FileExists(FTarget)) return ReplaceTarget();
   if (FRecord != nullptr) FRecord->Placing(FTarget, Id);
   const auto placed = [&] {
     if (FRecord != nullptr) FRecord->Placed(FTarget, Id);
@@ -229,14 +237,14 @@ TFilePlacement::TResult TFilePlacement::Place(const std::string& Id, bool Replac
     error = GetLastError();
   }
   if (FRecord != nullptr) FRecord->PlacingRefused(FTarget, Id);
-  if (!IsTakenName(error)) {
+  if (!IsTakenName(error) || !Replace) {
     SetLastError(error);
-    return TResult::Failed;
+    return IsTakenName(error) ? TResult::Taken : TResult::Failed;
   }
-  if (!Replace) {
-    SetLastError(error);
-    return TResult::Taken;
-  }
+  return ReplaceTarget();
+}
+
+TFilePlacement::TResult TFilePlacement::ReplaceTarget() {
   std::string oldId;
   {
     TOpenedEntry old(FTarget);
@@ -255,7 +263,7 @@ TFilePlacement::TResult TFilePlacement::Place(const std::string& Id, bool Replac
     FReplaced = true;
     return TResult::Placed;
   }
-  error = GetLastError();
+  const DWORD error = GetLastError();
   if (!FAside.empty()) {
     // The target is still the old file: its second name goes (one that cannot is the
     // record's to delete later).
@@ -286,7 +294,8 @@ bool TReplacementFile::Create() {
 TFilePlacement::TResult TReplacementFile::Commit(bool Replace) {
   if (!FClosed) {
     // The identity comes from the handle that made the file: nothing can stand in for it.
-    FId = FileIdOf(FStream.Handle());
+    // The new file was made at its scratch name, a path of the run's own (no link on it).
+    FId = FileIdOf(FStream.Handle(), FInPlace.empty() ? FPlacement.ScratchPath() : FInPlace);
     FStream.Close();
     FClosed = true;
   }

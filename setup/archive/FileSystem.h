@@ -113,7 +113,8 @@ class TFilePlacement {
  private:
   bool MoveScratchTo(const std::string& Path, uint32_t Flags);
   bool MoveScratchBesideTarget();
-  bool KeepOldFileAside(const std::string& Id);
+  bool KeepOldFileAside(const std::string& OldId);
+  TResult ReplaceTarget();
   std::string FTarget;
   TReplacementRecord* FRecord;
   std::string FScratch;

@@ -100,6 +100,11 @@ class TQnlkCompress : public fw::TComponent, public IQnlkArchive {
   // an old file goes right after it was replaced. The record must outlive its use here.
   void SetReplacementRecord(TReplacementRecord* Record) { FRecord = Record; }
   TReplacementRecord* ReplacementRecord() const { return FRecord; }
+  // Whether the next extraction's target may be there already: false when the caller
+  // knows that it is not (within a run the new file then takes its name without a look
+  // first, which under Wine costs a search of the whole folder). A target found there
+  // all the same goes through the overwrite decision. Set back to true by each extraction.
+  void SetTargetMayExist(bool Value) { FTargetMayExist = Value; }
   // Called between the blocks of long operations, at most every 20 ms, so that the
   // program can handle its messages; nothing is called without one. A handler may
   // set Abort to stop the operation.
@@ -197,6 +202,7 @@ class TQnlkCompress : public fw::TComponent, public IQnlkArchive {
   TWrittenArchive FWritten;
   TWrittenFile FLastWritten;
   TReplacementRecord* FRecord = nullptr;
+  bool FTargetMayExist = true;
   // The volume kept open under a hold, and its number.
   int FVolumeHolds = 0;
   std::unique_ptr<fw::TStream> FHeldVolume;

@@ -1,6 +1,7 @@
 // Extracting files from the archive, across volumes, with the overwrite decision.
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ArchiveText.h"
@@ -61,12 +62,21 @@ void TQnlkCompress::ExtractOne(const std::string& Line) {
     return write && !SkipFile;
   };
   ForceDirectories(ExtractFilePath(target));
+  const bool mayExist = std::exchange(FTargetMayExist, true);
   std::optional<TReplacementFile> output;
   output.emplace(target, FRecord);
+  bool decided = false;
   if (FRecord != nullptr) {
-    // Within a run every file is written under a name of the run's own first: whether a
-    // file is at its target shows when it takes its place, and the decision comes then.
-    if (!output->Create()) throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
+    // Within a run every file is written under a name of the run's own first. A target
+    // that is there is decided on first; one the caller knows is not there takes its
+    // name when the file is whole (should it be there all the same, the decision comes
+    // then).
+    if (mayExist && FileExists(target)) {
+      decided = true;
+      if (!decideOverExisting()) output.reset();
+      if (output) output->SetTarget(target);
+    }
+    if (output && !output->Create()) throw EQnlkCompress(CannotCreateFileText(target, GetLastError()));
   } else if (!output->CreateInPlace()) {
     // A target that does not exist yet is made at once under its own name: nothing to
     // decide and no old file to keep. An existing one goes through the overwrite
@@ -116,8 +126,9 @@ void TQnlkCompress::ExtractOne(const std::string& Line) {
       uint32_t stamp = DateTimeToDosDateTime(header.Date());
       if (stamp != 0 && !output->SetDosDateTime(stamp))
         throw EQnlkCompress("Cannot set the date of the file just extracted.");
-      // Outside a run the decision came first; within one it comes when the name is taken.
-      TFilePlacement::TResult placed = output->Commit(FRecord == nullptr);
+      // Outside a run the decision came first; within one it came first for a target that
+      // was there, and comes now for one that was not and is taken.
+      TFilePlacement::TResult placed = output->Commit(FRecord == nullptr || decided);
       if (placed == TFilePlacement::TResult::Taken) {
         placed = TFilePlacement::TResult::Failed;
         if (decideOverExisting()) {

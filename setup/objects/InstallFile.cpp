@@ -639,6 +639,9 @@ void TCustomInstallFile::ExtractFromArchive() {
     // The run records the file before it is made, the file beside one in use too, and
     // keeps a replaced one's old file.
     archive->SetReplacementRecord(CurrentRunJournal());
+    // A target the decision found missing is not looked for again (a name beside one in
+    // use was chosen free).
+    archive->SetTargetMayExist(FTargetExisted && FExtractName.empty());
     try {
       archive->Extract();
     } catch (const EqcTargetInUse&) {
@@ -652,6 +655,7 @@ void TCustomInstallFile::ExtractFromArchive() {
       archive->TargetFileName = FExtractName;
       archive->FilesToProcess()->Clear();
       archive->FilesToProcess()->Add(GetSourceFileName());
+      archive->SetTargetMayExist(false);
       archive->Extract();
     }
     // What went into the file, for the uninstall log: counted while it was written, so

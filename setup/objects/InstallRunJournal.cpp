@@ -929,38 +929,48 @@ bool IsRunRecordPath(const TRunAnchor& Anchor) {
 
 }  // namespace
 
+namespace {
+
+// Takes back the run whose record Anchor names, when the record can be held (a running
+// run holds it); adds what stayed to Taken.
+void TakeBack(const TRunAnchor& Anchor, TUnfinishedRunsTaken& Taken) {
+  if (!IsRunRecordPath(Anchor)) {
+    // Not a record this program wrote: the anchor alone goes.
+    RemoveRunAnchor(Anchor.Name);
+    return;
+  }
+  // Held while it is taken back: another start that finds it meanwhile leaves it alone.
+  std::unique_ptr<TRunRecordFile> file = TRunRecordFile::Open(Anchor.Record);
+  if (file == nullptr && GetLastError() == ERROR_SHARING_VIOLATION) return;
+  ++Taken.Runs;
+  TRunRecordFileContents contents;
+  if (file != nullptr && !ReadRunRecordFile(Anchor.Record, contents)) {
+    Taken.Stayed.push_back(Anchor.Record + " (" + SystemErrorText(GetLastError()) + kRetried + ")");
+    return;
+  }
+  std::unique_ptr<TInstallRunJournal> journal =
+      contents.HeaderValid ? TInstallRunJournal::Resume(Anchor, contents.Records, std::move(file)) : nullptr;
+  if (journal == nullptr) {
+    // The run died before it recorded a change: only its record, folder and anchor are
+    // left.
+    file.reset();
+    DeleteFileA(Anchor.Record.c_str());
+    RemoveDirectoryA(Anchor.Folder.c_str());
+    RemoveRunAnchor(Anchor.Name);
+    return;
+  }
+  std::vector<std::string> stayed = journal->Undo();
+  Taken.Stayed.insert(Taken.Stayed.end(), stayed.begin(), stayed.end());
+}
+
+}  // namespace
+
 TUnfinishedRunsTaken TakeBackUnfinishedRuns() {
   TUnfinishedRunsTaken taken;
-  for (const TAnchoredRun& run : AnchoredRuns()) {
-    if (run.Running) continue;
-    if (!IsRunRecordPath(run.Anchor)) {
-      // Not a record this program wrote: the anchor alone goes.
-      RemoveRunAnchor(run.Anchor.Name);
-      continue;
-    }
-    // Held while it is taken back: another start that finds it meanwhile leaves it alone.
-    std::unique_ptr<TRunRecordFile> file = TRunRecordFile::Open(run.Anchor.Record);
-    if (file == nullptr && GetLastError() == ERROR_SHARING_VIOLATION) continue;
-    ++taken.Runs;
-    TRunRecordFileContents contents;
-    if (file != nullptr && !ReadRunRecordFile(run.Anchor.Record, contents)) {
-      taken.Stayed.push_back(run.Anchor.Record + " (" + SystemErrorText(GetLastError()) + kRetried + ")");
-      continue;
-    }
-    std::unique_ptr<TInstallRunJournal> journal =
-        contents.HeaderValid ? TInstallRunJournal::Resume(run.Anchor, contents.Records, std::move(file)) : nullptr;
-    if (journal == nullptr) {
-      // The run died before it recorded a change: only its record, folder and anchor are
-      // left.
-      file.reset();
-      DeleteFileA(run.Anchor.Record.c_str());
-      RemoveDirectoryA(run.Anchor.Folder.c_str());
-      RemoveRunAnchor(run.Anchor.Name);
-      continue;
-    }
-    std::vector<std::string> stayed = journal->Undo();
-    taken.Stayed.insert(taken.Stayed.end(), stayed.begin(), stayed.end());
-  }
+  for (const TAnchoredRun& run : AnchoredRuns())
+    if (!run.Running) TakeBack(run.Anchor, taken);
+  // A run whose anchor was lost still has its record in its folder.
+  for (const TRunAnchor& orphan : UnanchoredRunFolders()) TakeBack(orphan, taken);
   return taken;
 }
 

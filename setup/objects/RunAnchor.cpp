@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "RunRecordFile.h"
@@ -147,6 +148,30 @@ std::vector<TAnchoredRun> AnchoredRuns() {
     runs.push_back(std::move(run));
   }
   return runs;
+}
+
+std::vector<TRunAnchor> UnanchoredRunFolders() {
+  std::vector<TRunAnchor> folders;
+  const std::string temp = TemporaryFolder();
+  if (temp.empty()) return folders;
+  std::vector<std::string> anchored;
+  for (const TAnchoredRun& run : AnchoredRuns()) anchored.push_back(fw::UpperCase(run.Anchor.Name));
+  WIN32_FIND_DATAA found;
+  fw::TFindHandle find(FindFirstFileA((temp + "QxRun.*").c_str(), &found));
+  if (!find) return folders;
+  do {
+    const std::string name = std::string(found.cFileName).substr(6);
+    const bool ownName = name.size() == 16 && name.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !ownName ||
+        std::find(anchored.begin(), anchored.end(), fw::UpperCase(name)) != anchored.end())
+      continue;
+    TRunAnchor anchor;
+    anchor.Name = name;
+    anchor.Folder = temp + found.cFileName;
+    anchor.Record = anchor.Folder + "\\run.rec";
+    folders.push_back(std::move(anchor));
+  } while (FindNextFileA(find.Get(), &found));
+  return folders;
 }
 
 bool RemoveRunAnchor(const std::string& Name) {

@@ -28,6 +28,10 @@ struct TAnchoredRun {
   bool Running = false;
 };
 std::vector<TAnchoredRun> AnchoredRuns();
+// The run folders in the temporary folder that no anchor names (their anchor was lost),
+// as the anchors would name them; whether their runs still run only the record tells
+// (a running run holds it open).
+std::vector<TRunAnchor> UnanchoredRunFolders();
 // Removes the run's anchor (and the keys above it once empty); false when it stays.
 bool RemoveRunAnchor(const std::string& Name);
 

@@ -41,17 +41,6 @@ bool IsFolder(const std::string& Path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void WriteLogText(const std::string& Key, const std::string& Name, const std::string& Text) {
-  TqnlkRegistry registry;
-  registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (!registry.OpenKey(Key, true)) throw IECustomInstallFile("Cannot write the uninstall log under %s", Key);
-  try {
-    registry.WriteString(Name, Text);
-  } catch (const fw::Exception&) {
-    throw IECustomInstallFile("Cannot write the uninstall log under %s", Key);
-  }
-}
-
 }  // namespace
 
 TLoggedWrite LoggedWriteAt(const std::string& Path) {
@@ -82,19 +71,30 @@ bool TUninstallFileLog::IsCountedShared(const std::string& Path) const {
   return record != FRecords.end() ? record->second.Shared : IsLogged(Path);
 }
 
+HKEY TUninstallFileLog::LogKey(const std::string& Subkey) {
+  const std::string upper = fw::UpperCase(Subkey);
+  if (auto open = FOpenKeys.find(upper); open != FOpenKeys.end()) return open->second.Get();
+  fw::TRegKeyHandle key;
+  const std::string path = FUninstallKey + "\\" + Subkey;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str() + (path[0] == '\\' ? 1 : 0), 0, nullptr, 0,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+    return nullptr;
+  return FOpenKeys.emplace(upper, std::move(key)).first->second.Get();
+}
+
+bool TUninstallFileLog::WriteText(const std::string& Subkey, const std::string& Name, const std::string& Text) {
+  HKEY key = LogKey(Subkey);
+  return key != nullptr && RegSetValueExA(key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
+                                          static_cast<DWORD>(Text.size() + 1)) == ERROR_SUCCESS;
+}
+
 bool TUninstallFileLog::TryLog(const std::string& List, const std::string& Value) {
   // The lists are read once; the run's own entries follow them in memory.
   const int32_t number = NextLogEntryNumber(FLastEntries, List);
   if (number == 0) return false;  // full: the next list takes the entry
-  TqnlkRegistry registry;
-  registry.SetRootKey(HKEY_LOCAL_MACHINE);
-  try {
-    if (!registry.OpenKey(FUninstallKey + "\\" + List, true)) return false;
-    registry.WriteString("File" + std::to_string(number), Value);
-    registry.WriteString(kLogCountValue, std::to_string(number));
-  } catch (const fw::Exception&) {
+  if (!WriteText(List, "File" + std::to_string(number), Value) ||
+      !WriteText(List, kLogCountValue, std::to_string(number)))
     return false;
-  }
   FLastEntries[fw::UpperCase(List)] = number;
   return true;
 }
@@ -114,7 +114,8 @@ void TUninstallFileLog::LogRecord(const std::string& Path, const TLoggedWrite& W
   record.Shared = record.Shared || Written.Shared;
   if (known != FRecords.end() && known->second == record) return;
   if (record.Contents.empty() && !record.Shared) return;
-  WriteLogText(FUninstallKey + "\\" + kMadeFilesLogKey, Path, FileRecordText(record));
+  if (!WriteText(kMadeFilesLogKey, Path, FileRecordText(record)))
+    throw IECustomInstallFile("Cannot write the uninstall log under %s", FUninstallKey + "\\" + kMadeFilesLogKey);
   FRecords[path] = record;
 }
 
@@ -126,7 +127,9 @@ void TUninstallFileLog::LogMadeFolders(const std::string& Path) {
     if (made == FMadeFolders.end()) continue;
     TOpenedEntry opened(made->second);
     if (opened.Opened() && opened.IsFolder() && !opened.IsLink() && !opened.Id().empty())
-      WriteLogText(FUninstallKey + "\\" + kMadeFoldersLogKey, made->second, opened.Id());
+      if (!WriteText(kMadeFoldersLogKey, made->second, opened.Id()))
+        throw IECustomInstallFile("Cannot write the uninstall log under %s",
+                                  FUninstallKey + "\\" + kMadeFoldersLogKey);
     FMadeFolders.erase(made);
   }
 }

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "gui/WinHandles.h"
+
 #include "UninstallLogFormat.h"
 
 namespace setup {
@@ -63,6 +65,12 @@ class TUninstallFileLog {
   bool TryLog(const std::string& List, const std::string& Value);
   void LogRecord(const std::string& Path, const TLoggedWrite& Written);
   void LogMadeFolders(const std::string& Path);
+  // The subkey Subkey of the product's key, made when missing and kept open for the
+  // run's next entries (a registry call costs a round trip under Wine); nil when it
+  // cannot be made.
+  HKEY LogKey(const std::string& Subkey);
+  // Writes the text value Name of the product's subkey Subkey; false when it cannot.
+  bool WriteText(const std::string& Subkey, const std::string& Name, const std::string& Text);
 
   std::string FUninstallKey;
   std::set<std::string> FFiles;    // upper-case paths the "Files" lists name
@@ -71,6 +79,7 @@ class TUninstallFileLog {
   TLastEntries FLastEntries;                    // of the lists, with this run's entries
   std::map<std::string, std::string> FMadeFolders;  // by upper case: folders this run made, not yet logged
   std::set<std::string> FFoldersThere;              // upper case: folders found there or made
+  std::map<std::string, fw::TRegKeyHandle> FOpenKeys;  // by upper-case subkey
 };
 
 // The same through the run's log when the engine keeps one for UninstallKey, else through

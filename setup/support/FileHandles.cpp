@@ -3,7 +3,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <vector>
+
+#include "core/SysUtils.h"
 
 namespace setup {
 
@@ -23,10 +27,54 @@ std::string FinalPathOf(void* Handle) {
   return path;
 }
 
-std::string FileIdOf(HANDLE Handle, DWORD* Attributes) {
+namespace {
+
+// The file's number on its volume: what FileIdOf reads without asking the volume again.
+uint64_t FileIndexOf(HANDLE Handle);
+
+// The serial number of the volume that the folder Folder finally lies on (links and
+// junctions on its way resolved). Asking a volume costs as much as opening a file on
+// Windows and far more under Wine (a round trip to its mount manager), so each folder is
+// asked once a process. False when the system cannot tell.
+bool FolderVolumeSerial(const std::string& Folder, DWORD& Serial) {
+  static std::mutex guard;
+  static std::map<std::string, DWORD> serialsByFolder;
+  const std::string key = fw::UpperCase(Folder);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (auto known = serialsByFolder.find(key); known != serialsByFolder.end()) {
+      Serial = known->second;
+      return true;
+    }
+  }
+  fw::TFileHandle folder(CreateFileA(Folder.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!folder) return false;
+  const std::string final = FinalPathOf(folder.Get());
+  char volume[MAX_PATH + 1] = {};
+  if (final.empty() || !GetVolumePathNameA((final + "\\").c_str(), volume, sizeof volume) ||
+      !GetVolumeInformationA(volume, nullptr, 0, &Serial, nullptr, nullptr, nullptr, 0))
+    return false;
+  std::lock_guard<std::mutex> lock(guard);
+  serialsByFolder.emplace(key, Serial);
+  return true;
+}
+
+}  // namespace
+
+std::string FileIdOf(HANDLE Handle, const std::string& OpenedAs) {
+  DWORD serial = 0;
+  const uint64_t index = FileIndexOf(Handle);
+  // The file lies on the volume of the folder it was opened in (a link at its end is
+  // opened as itself); without that path, on the volume of its final path's folder.
+  const std::string path = OpenedAs.empty() ? FinalPathOf(Handle) : OpenedAs;
+  const size_t slash = path.find_last_of("\\/");
+  if (index != 0 && slash != std::string::npos && FolderVolumeSerial(path.substr(0, slash + 1), serial))
+    return std::to_string(serial) + ":" + std::to_string(static_cast<uint32_t>(index >> 32)) + ":" +
+           std::to_string(static_cast<uint32_t>(index));
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(Handle, &information)) return std::string();
-  if (Attributes != nullptr) *Attributes = information.dwFileAttributes;
   return std::to_string(information.dwVolumeSerialNumber) + ":" + std::to_string(information.nFileIndexHigh) + ":" +
          std::to_string(information.nFileIndexLow);
 }
@@ -61,7 +109,8 @@ HANDLE OpenEntry(const std::string& Path, DWORD Access, bool FollowLink) {
 
 }  // namespace
 
-TOpenedEntry::TOpenedEntry(const std::string& Path, bool FollowLink, bool ForDeletion) : FPath(Path) {
+TOpenedEntry::TOpenedEntry(const std::string& Path, bool FollowLink, bool ForDeletion)
+    : FPath(Path), FFollowedLink(FollowLink) {
   // Opened to be deleted, the handle that deletes is the one that was judged; where
   // deletion is not allowed (someone denies it), the entry is still read.
   if (ForDeletion) {
@@ -76,17 +125,24 @@ TOpenedEntry::TOpenedEntry(const std::string& Path, bool FollowLink, bool ForDel
   TFileBasicInfo basic{};
   using TGetInformation = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
   const auto getInformation = Kernel32Function<TGetInformation>("GetFileInformationByHandleEx");
+  BY_HANDLE_FILE_INFORMATION information{};
   if (getInformation != nullptr && getInformation(FHandle.Get(), kFileBasicInfoClass, &basic, sizeof basic))
     FAttributes = basic.FileAttributes;
-  else
-    FId = FileIdOf(FHandle.Get(), &FAttributes);
-  FFinalPath = FinalPathOf(FHandle.Get());
-  if (FFinalPath.empty()) FFinalPath = Path;
+  else if (GetFileInformationByHandle(FHandle.Get(), &information))
+    FAttributes = information.dwFileAttributes;
+}
+
+const std::string& TOpenedEntry::FinalPath() const {
+  // Read when first asked for: it costs a request of its own.
+  if (FFinalPath.empty() && FHandle) FFinalPath = FinalPathOf(FHandle.Get());
+  if (FFinalPath.empty()) FFinalPath = FPath;
+  return FFinalPath;
 }
 
 const std::string& TOpenedEntry::Id() const {
-  if (FId.empty() && FHandle) FId = FileIdOf(FHandle.Get());
-  return FId.empty() ? FFinalPath : FId;
+  // Opened as itself, it lies in the folder of its path; a link followed may lead elsewhere.
+  if (FId.empty() && FHandle) FId = FileIdOf(FHandle.Get(), FFollowedLink ? std::string() : FPath);
+  return FId.empty() ? FinalPath() : FId;
 }
 
 bool TOpenedEntry::Delete(DWORD& Error) {
@@ -110,7 +166,7 @@ bool TOpenedEntry::Delete(DWORD& Error) {
     // cost as much as the deletion).
     if (FileIndexOf(reopened.Get()) != FileIndexOf(FHandle.Get()) ||
         CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, FinalPathOf(reopened.Get()).c_str(), -1,
-                       FFinalPath.c_str(), -1) != CSTR_EQUAL) {
+                       FinalPath().c_str(), -1) != CSTR_EQUAL) {
       Error = ERROR_FILE_NOT_FOUND;  // another file took its place meanwhile
       return false;
     }

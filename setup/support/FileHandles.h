@@ -43,9 +43,10 @@ constexpr int kFileDispositionInfoClass = 4;
 std::string FinalPathOf(void* Handle);
 
 // The volume and the file's number on it, as "serial:high:low": the same for every route
-// to one file; empty when the system cannot tell. Attributes, when given, receives the
-// file's attributes.
-std::string FileIdOf(HANDLE Handle, DWORD* Attributes = nullptr);
+// to one file; empty when the system cannot tell. OpenedAs, when known, is the full path
+// the handle was opened by, without following a link at its end (its folder tells the
+// volume); otherwise the handle's final path is read.
+std::string FileIdOf(HANDLE Handle, const std::string& OpenedAs = std::string());
 
 // A file or folder opened without following a link at its end (FollowLink opens what
 // such a link leads to) and without access to its data, so that others may still read
@@ -64,7 +65,7 @@ class TOpenedEntry {
   bool IsFolder() const { return (FAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
   bool IsLink() const { return (FAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
   // Where the opened entry finally lies; the path as given when the system cannot tell.
-  const std::string& FinalPath() const { return FFinalPath; }
+  const std::string& FinalPath() const;
   // FileIdOf the entry, or its final path when the system cannot tell. Read when first
   // asked for (it asks the volume, which costs as much as opening the file).
   const std::string& Id() const;
@@ -75,11 +76,12 @@ class TOpenedEntry {
 
  private:
   std::string FPath;
+  bool FFollowedLink = false;
   fw::TFileHandle FHandle;
   bool FDeletes = false;  // the handle may delete
   DWORD FError = ERROR_SUCCESS;
   DWORD FAttributes = 0;
-  std::string FFinalPath;
+  mutable std::string FFinalPath;
   mutable std::string FId;
 };
 

@@ -11,13 +11,15 @@
 //    repair does, and
 //  - inflates the same archive data with zlib alone and writes each file with plain
 //    file calls into another fresh folder (the first installation's floor), then over it
-//    as the repair does it safely (each file written beside its target under a new name,
-//    the target renamed aside, the new file renamed in, the old files deleted at the
-//    end: the repair's floor), and once more over it writing each target where it is
-//    (the plain floor that a repair had before, for the cost of the safety).
+//    as the repair does it safely (each file written under a new name in a folder of the
+//    run's own, in subfolders of 64, the target given a second name there by a hard link,
+//    the new file renamed over the target, the second names deleted at the end: the
+//    repair's floor), and once more over it writing each target where it is (the plain
+//    floor without any safety, for the cost of the safety).
 // Prints the median of each time over the rounds (and the rounds' times), their ratios,
-// and the peak working set. The benchmark's uninstall log and folders go at the end,
-// also when it fails.
+// what the run's record on disk costs (its records per file, and the time of writing as
+// many records as one run writes), and the peak working set. The benchmark's uninstall
+// log and folders go at the end, also when it fails.
 #include <windows.h>
 #include <zlib.h>
 
@@ -41,6 +43,7 @@
 #include "objects/InstallGroups.h"
 #include "objects/InstallRunJournal.h"
 #include "objects/ObjectsStartup.h"
+#include "objects/RunRecordFile.h"
 #include "support/InstallInformation.h"
 #include "support/Registry.h"
 #include "support/SupportStartup.h"
@@ -122,7 +125,13 @@ void InstallWithZlibAlone(const std::string& Archive, const std::string& Folder,
     if (!ReadFile(archive, in.data(), static_cast<DWORD>(in.size()), &read, nullptr) || read != in.size())
       Fail("cannot read the archive");
     const std::string target = Folder + "\\" + ExtractFileName(header.Name());
-    const std::string written = How == TFloorWrite::Safe ? Folder + "\\qx" + std::to_string(i) + ".tmp" : target;
+    // The run's own folder beside the targets, as a run keeps one on each volume.
+    const std::string own = Folder + ".run\\" + std::to_string(i / 64);
+    if (How == TFloorWrite::Safe && i % 64 == 0) {
+      CreateDirectoryA((Folder + ".run").c_str(), nullptr);
+      CreateDirectoryA(own.c_str(), nullptr);
+    }
+    const std::string written = How == TFloorWrite::Safe ? own + "\\" + std::to_string(i) + ".tmp" : target;
     HANDLE file = CreateFileA(written.c_str(), GENERIC_WRITE, 0, nullptr,
                               How == TFloorWrite::Safe ? CREATE_NEW : CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail("cannot create a target");
@@ -147,13 +156,38 @@ void InstallWithZlibAlone(const std::string& Archive, const std::string& Folder,
     SetFileTime(file, nullptr, nullptr, &time);
     CloseHandle(file);
     if (How == TFloorWrite::Safe) {
-      asides.push_back(Folder + "\\qx" + std::to_string(i) + ".old");
-      if (!MoveFileA(target.c_str(), asides.back().c_str()) || !MoveFileA(written.c_str(), target.c_str()))
-        Fail("cannot rename a file");
+      asides.push_back(own + "\\" + std::to_string(i) + ".old");
+      if (!CreateHardLinkA(asides.back().c_str(), target.c_str(), nullptr) ||
+          !MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        Fail("cannot link or rename a file");
     }
   }
   CloseHandle(archive);
   for (const std::string& aside : asides) DeleteFileA(aside.c_str());
+  for (int i = 0; How == TFloorWrite::Safe && i < reader.Headers().GetCount(); i += 64)
+    RemoveDirectoryA((Folder + ".run\\" + std::to_string(i / 64)).c_str());
+  RemoveDirectoryA((Folder + ".run").c_str());
+}
+
+// The records a run writes, counted as they are written.
+uint64_t gRecords = 0;
+void CountRecord(uint64_t, TRunRecordKind) { ++gRecords; }
+
+// The time of appending Count records of a run's typical size (a file's path and
+// identity) to a record file of their own.
+double RecordWritingTime(const std::string& Folder, uint64_t Count) {
+  const std::string path = Folder + "\\timed.rec";
+  DeleteFileA(path.c_str());
+  TRunRecord record;
+  record.Kind = TRunRecordKind::Placing;
+  record.Fields = {Folder + "\\objects\\f1234.dat", "1234567890:0:123456"};
+  const double start = Now();
+  {
+    std::unique_ptr<TRunRecordFile> file = TRunRecordFile::Create(path);
+    for (uint64_t i = 0; i < Count; ++i) file->Append(record);
+    file->Delete();
+  }
+  return Now() - start;
 }
 
 constexpr int kRounds = 3;
@@ -189,6 +223,7 @@ double TimedRun(TBenchEngine& Engine) {
   Engine.BeginRun();
   Engine.Process();
   Engine.RunJournal()->Complete();  // the good end: the replaced files' old files go
+  Engine.EndRun();
   Engine.Installing = false;
   return Now() - start;
 }
@@ -228,6 +263,7 @@ void Run(int Count, const std::string& Root) {
   double peakBefore = PeakMiB();
 
   std::vector<double> firstRuns, repairs, floors, floorsSafe, floorsOver;
+  uint64_t firstRecords = 0, repairRecords = 0;
   for (int round = 0; round < kRounds; ++round) {
     if (round > 0) {
       TBenchRemains::RemoveInstallation();
@@ -236,8 +272,14 @@ void Run(int Count, const std::string& Root) {
       CreateDirectoryA(objects.c_str(), nullptr);
       CreateDirectoryA(plain.c_str(), nullptr);
     }
+    gRecords = 0;
+    SetRunRecordObserver(CountRecord);
     firstRuns.push_back(TimedRun(*engine));
+    firstRecords = gRecords;
+    gRecords = 0;
     repairs.push_back(TimedRun(*engine));
+    repairRecords = gRecords;
+    SetRunRecordObserver(nullptr);
     start = Now();
     InstallWithZlibAlone(archive, plain, TFloorWrite::Fresh);
     floors.push_back(Now() - start);
@@ -272,13 +314,20 @@ void Run(int Count, const std::string& Root) {
   std::printf("first installation with the objects: %.3f s%s; zlib and plain file calls: %.3f s%s; ratio %.2f\n",
               firstRun, Rounds(firstRuns).c_str(), floor, Rounds(floors).c_str(), firstRun / floor);
   std::printf(
-      "repair over it with the objects: %.3f s%s; zlib and plain calls writing beside and renaming: %.3f s%s; "
+      "repair over it with the objects: %.3f s%s; the same safe work with zlib and plain calls: %.3f s%s; "
       "ratio %.2f\n",
       repair, Rounds(repairs).c_str(), floorSafe, Rounds(floorsSafe).c_str(), repair / floorSafe);
   std::printf("the repair against zlib and plain calls writing each target in place: %.3f s%s; ratio %.2f\n",
               floorOver, Rounds(floorsOver).c_str(), repair / floorOver);
   std::printf("the archive's extraction alone, file by file: %.3f s; first installation's ratio to it: %.2f\n",
               archiveAlone, firstRun / archiveAlone);
+  const double firstRecordTime = RecordWritingTime(Root, firstRecords),
+               repairRecordTime = RecordWritingTime(Root, repairRecords);
+  std::printf(
+      "the run's record on disk: %.1f records a file in a first installation, %.1f in a repair; writing as many "
+      "takes %.3f s (%.1f%% of the first installation) and %.3f s (%.1f%% of the repair)\n",
+      static_cast<double>(firstRecords) / Count, static_cast<double>(repairRecords) / Count, firstRecordTime,
+      100 * firstRecordTime / firstRun, repairRecordTime, 100 * repairRecordTime / repair);
   std::printf("peak working set: %.1f MiB before installing, %.1f MiB after\n", peakBefore, peakObjects);
 }
 
