@@ -64,10 +64,10 @@ std::string NamedRunFolder(const std::string& Run) {
       type != REG_SZ)
     return std::string();
   const std::string path(folder);
-  const std::string own = kFolderPrefix + Run;
   const size_t slash = path.find_last_of('\\');
-  return slash != std::string::npos && lstrcmpiA(path.substr(slash + 1).c_str(), own.c_str()) == 0 ? path
-                                                                                                     : std::string();
+  if (slash == std::string::npos || lstrcmpiA(path.substr(slash + 1).c_str(), (kFolderPrefix + Run).c_str()) != 0)
+    return std::string();
+  return path;
 }
 
 std::vector<std::string> Added(const std::vector<std::string>& Before, const std::vector<std::string>& After) {

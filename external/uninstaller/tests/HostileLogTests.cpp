@@ -34,7 +34,6 @@ using uninstall_tests::TInstallationLog;
 using testsupport::Joined;
 using testsupport::KeyExists;
 using testsupport::MakeRegistryLink;
-using testsupport::WriteRegistryText;
 using testsupport::WriteRegistryValue;
 
 const std::string kPid = std::to_string(GetCurrentProcessId());
@@ -72,10 +71,10 @@ class HostileLog : public ::testing::Test {
 
   // What an attacker adds to the log: entries of the lists an installation writes.
   void LogFile(const std::string& Path) {
-    WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\Files", "File" + std::to_string(++FAdded), Path);
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\Files", "File" + std::to_string(++FAdded), Path);
   }
   void LogActiveX(const std::string& Entry) {
-    WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\ActiveX", "File" + std::to_string(++FAdded), Entry);
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\ActiveX", "File" + std::to_string(++FAdded), Entry);
   }
   // A logged registry key: each value with its "Entries" text and, when the installation
   // made it, the type and bytes it wrote (MadeValues), with the levels it made.
@@ -87,18 +86,19 @@ class HostileLog : public ::testing::Test {
   };
   void LogKey(HKEY Root, const std::string& Path, int MadeLevels, const std::vector<TLogged>& Values) {
     const std::string record = Key + "\\RegistryKeys\\RegistryKey" + std::to_string(++FAdded);
-    WriteRegistryText(HKEY_LOCAL_MACHINE, record, "Key", "\\" + Path);
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record, "Key", "\\" + Path);
     testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "Root",
                                      static_cast<DWORD>(testsupport::LoggedRootNumber(Root)));
     if (MadeLevels > 0)
       testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "MadeLevels", static_cast<DWORD>(MadeLevels));
     for (const TLogged& value : Values) {
-      WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\Entries", value.Name, value.Text);
-      if (value.Made) WriteRegistryValue(HKEY_LOCAL_MACHINE, record + "\\MadeValues", value.Name, value.Type, value.Data);
+      testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\Entries", value.Name, value.Text);
+      if (value.Made)
+        WriteRegistryValue(HKEY_LOCAL_MACHINE, record + "\\MadeValues", value.Name, value.Type, value.Data);
     }
   }
   setup::TUninstallReport Uninstall(const setup::TSharedFileQuestion& Question = nullptr) {
-    WriteRegistryText(HKEY_LOCAL_MACHINE, Key, "DisplayName", Product);
+    testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key, "DisplayName", Product);
     return setup::UninstallProduct(Product, setup::MachineFolderRules(), std::string(), {.RemoveShared = Question});
   }
 
@@ -134,7 +134,7 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
   const std::string known = "stavrelknown" + kPid + ".dll";
   testsupport::TSavedRegistryValues knownLibraries(
       HKEY_LOCAL_MACHINE, "\\System\\CurrentControlSet\\Control\\Session Manager\\KnownDLLs", {"StavrelKnown" + kPid});
-  WriteRegistryText(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager\\KnownDLLs",
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager\\KnownDLLs",
                                  "StavrelKnown" + kPid, known);
   install.WriteFile(lib + "\\" + known, "MZ named like Windows' own");
 
@@ -166,12 +166,12 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
   const std::string guard = documents + "\\Stavrel Guard " + kPid + ".txt";
   testsupport::WriteFile(guard, "guard");
   LogFile(letter);
-  WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\MadeFolders", documents,
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\MadeFolders", documents,
                                  setup::TOpenedEntry(documents).Id());
   // The program files folder by its short name, logged as made by the installation.
   char shortName[MAX_PATH] = "";
   GetShortPathNameA(testsupport::ShellFolder(CSIDL_PROGRAM_FILES).c_str(), shortName, MAX_PATH);
-  WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\MadeFolders", shortName,
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, Key + "\\MadeFolders", shortName,
                                  setup::TOpenedEntry(shortName).Id());
   // Links: in the installation's own folder one leading outside, in a folder that was
   // there another.
@@ -348,7 +348,7 @@ TEST_F(HostileLog, RegistryValuesAndKeysGoOnlyAsTheInstallationMadeThem) {
   const std::string number("\3\0\0\0", 4), blob("\1\0\xFF", 3);
   // The product's key with the values it made: they go, and so do the levels it made.
   const std::string product = user + "\\Product\\1.0";
-  WriteRegistryText(HKEY_CURRENT_USER, product, "Path", "C:\\App");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, product, "Path", "C:\\App");
   WriteRegistryValue(HKEY_CURRENT_USER, product, "Count", REG_DWORD, number);
   WriteRegistryValue(HKEY_CURRENT_USER, product, "Blob", REG_BINARY, blob);
   LogKey(HKEY_CURRENT_USER, product, 2,
@@ -359,11 +359,11 @@ TEST_F(HostileLog, RegistryValuesAndKeysGoOnlyAsTheInstallationMadeThem) {
   // a binary value the log holds only as text; one whose bytes differ from the record; one
   // of another type with the same bytes; and a value the installation made there.
   const std::string vendor = user + "\\Vendor";
-  WriteRegistryText(HKEY_CURRENT_USER, vendor, "Setting", "theirs");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, vendor, "Setting", "theirs");
   WriteRegistryValue(HKEY_CURRENT_USER, vendor, "Binary", REG_BINARY, blob);
   WriteRegistryValue(HKEY_CURRENT_USER, vendor, "Changed", REG_BINARY, blob);
   WriteRegistryValue(HKEY_CURRENT_USER, vendor, "Expanded", REG_EXPAND_SZ, Text("%x%"));
-  WriteRegistryText(HKEY_CURRENT_USER, vendor, "Ours", "ours");
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, vendor, "Ours", "ours");
   LogKey(HKEY_CURRENT_USER, vendor, 0,
          {{"Setting", "theirs"},
           {"Binary", "(data of type 3)"},
@@ -379,13 +379,13 @@ TEST_F(HostileLog, RegistryValuesAndKeysGoOnlyAsTheInstallationMadeThem) {
       {HKEY_CURRENT_CONFIG, "Software\\Fonts"},
       {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"}};
   for (const auto& [root, key] : windows) {
-    WriteRegistryText(root, key, name, "theirs");
+    testsupport::WriteRegistryText(root, key, name, "theirs");
     LogKey(root, key, 1, {{name, "theirs", true, REG_SZ, Text("theirs")}});
   }
   // Registry links: a logged key that leads to another key with the value the log names;
   // the product's own key replaced by a link since; a link inside the product's entry.
-  WriteRegistryText(HKEY_LOCAL_MACHINE, target, "Shell", "explorer.exe");
-  WriteRegistryText(HKEY_LOCAL_MACHINE, target, "V", "v");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, target, "Shell", "explorer.exe");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, target, "V", "v");
   MakeRegistryLink(HKEY_CURRENT_USER, user + "\\Linked", target);
   LogKey(HKEY_CURRENT_USER, user + "\\Linked", 1, {{"Shell", "explorer.exe", true, REG_SZ, Text("explorer.exe")}});
   const std::string replaced = user + "\\Product\\2.0";
@@ -439,7 +439,7 @@ TEST_F(HostileLog, ALogOfAnEarlierVersionUninstallsAndKeepsWhatItCannotShow) {
   LogActiveX(app + "\\library.dll;0");
   const std::string user = "Software\\Stavrel Old " + kPid;
   testsupport::TSavedRegistryTree saved(HKEY_CURRENT_USER, user);
-  WriteRegistryText(HKEY_CURRENT_USER, user, "Path", app);
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, user, "Path", app);
   LogKey(HKEY_CURRENT_USER, user, 0, {{"Path", app}});
   const setup::TUninstallReport report = Uninstall();
   EXPECT_TRUE(report.Found);

@@ -391,7 +391,7 @@ TEST(InstalledLog, AnEditedLogOfARealInstallationRemovesTheProductAndNothingElse
     // to Windows' fonts.
     TReplacedProductKey replaced("\\SOFTWARE\\Kavel Software\\Kavel Stavrel\\4.00");
     testsupport::MakeRegistryLink(HKEY_LOCAL_MACHINE, uninstallKey + "\\Evil",
-                     "\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+                                  "\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
     SetEnvironmentVariableA("STAVREL_MARKS", marks.Path().c_str());
     const TUninstallRun run = RunUninstaller(kProduct, 90000);
     SetEnvironmentVariableA("STAVREL_MARKS", nullptr);

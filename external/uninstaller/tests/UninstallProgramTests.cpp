@@ -24,8 +24,8 @@
 #include "gui/WinHandles.h"
 #include "objects/UninstallRemoval.h"
 #include "support/Errors.h"
-#include "support/RegistryLinks.h"
 #include "support/OSVersion.h"
+#include "support/RegistryLinks.h"
 #include "support/WinFolders.h"
 
 namespace {
@@ -144,7 +144,8 @@ class UninstallProgram : public ::testing::Test {
            testsupport::FileExists(Folder + "\\data\\readme.txt") && KeyExists(HKEY_LOCAL_MACHINE, Key);
   }
   bool EverythingRemoved() const {
-    return !testsupport::FolderExists(Maker) && !KeyExists(HKEY_LOCAL_MACHINE, Key) && testsupport::FileExists(Scratch / "mine.txt");
+    return !testsupport::FolderExists(Maker) && !KeyExists(HKEY_LOCAL_MACHINE, Key) &&
+           testsupport::FileExists(Scratch / "mine.txt");
   }
 
   // The running program parked in the temporary folder for the restart goes with the test.
