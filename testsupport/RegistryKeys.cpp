@@ -79,6 +79,10 @@ void WriteRegistryText(HKEY Root, const std::string& Key, const std::string& Nam
   WriteRegistryValue(Root, Key, Name, REG_SZ, std::string(Value.c_str(), Value.size() + 1));
 }
 
+void WriteRegistryNumber(HKEY Root, const std::string& Key, const std::string& Name, DWORD Value) {
+  WriteRegistryValue(Root, Key, Name, REG_DWORD, std::string(reinterpret_cast<const char*>(&Value), sizeof Value));
+}
+
 void MakeRegistryLink(HKEY Root, const std::string& Key, const std::string& MachineKey) {
   fw::TRegKeyHandle link;
   const std::string target = "\\Registry\\Machine\\" + WithoutLeadingBackslash(MachineKey);
@@ -96,6 +100,18 @@ bool DeleteRegistryTree(HKEY Root, const std::string& Path) {
   if (TNtDeleteKey deleteKey = NtDeleteKeyFunction()) DeleteSubtree(Root, path, deleteKey);
   fw::TRegKeyHandle key;
   return RegOpenKeyExA(Root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.Put()) != ERROR_SUCCESS;
+}
+
+void DeleteKeyWhenEmpty(HKEY Root, const std::string& Path) {
+  const std::string path = WithoutLeadingBackslash(Path);
+  fw::TRegKeyHandle key;
+  if (RegOpenKeyExA(Root, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return;
+  DWORD subkeys = 0, values = 0;
+  if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                       nullptr, nullptr) != ERROR_SUCCESS)
+    return;
+  key.Reset();
+  if (subkeys == 0 && values == 0) RegDeleteKeyA(Root, path.c_str());
 }
 
 std::string RootKeyName(HKEY Root) {

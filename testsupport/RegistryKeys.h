@@ -18,14 +18,19 @@ void WriteRegistryValue(HKEY Root, const std::string& Key, const std::string& Na
                         const std::string& Data);
 // Writes the text value Name of Root\Key, with its terminating zero.
 void WriteRegistryText(HKEY Root, const std::string& Key, const std::string& Name, const std::string& Value);
+// Writes the REG_DWORD value Name of Root\Key.
+void WriteRegistryNumber(HKEY Root, const std::string& Key, const std::string& Name, DWORD Value);
 
 // Makes Root\Key a volatile registry link to HKEY_LOCAL_MACHINE\MachineKey (as
 // "\Registry\Machine\<MachineKey>"); throws std::runtime_error when it cannot. Delete
-// the link with setup's own deletion that does not follow links, or restart the prefix.
+// it with DeleteRegistryTree, which deletes a link as a link.
 void MakeRegistryLink(HKEY Root, const std::string& Key, const std::string& MachineKey);
 
-// Deletes Root\Path with all its subkeys and values; true when it is gone (or was not there).
+// Deletes Root\Path with all its subkeys and values, a link in it (or Path itself) as a
+// link, never what it leads to; true when it is gone (or was not there).
 bool DeleteRegistryTree(HKEY Root, const std::string& Path);
+// Deletes Root\Path when it holds neither subkeys nor values.
+void DeleteKeyWhenEmpty(HKEY Root, const std::string& Path);
 
 // The predefined root keys, each by its short name ("HKLM", "HKCU", "HKCR", "HKU", "HKCC"),
 // as the road and the reports write them, and by its number in an uninstall log's "Root"

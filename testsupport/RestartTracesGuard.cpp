@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RestartTraces.h"
+#include "RunTraces.h"
 #include "TextLines.h"
 
 namespace testsupport {
@@ -11,7 +12,10 @@ namespace {
 
 class TRestartTracesGuard : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { FBefore = TRestartTraces::Now(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    FBefore = TRestartTraces::Now();
+    FRunsBefore = TRunTraces::Now();
+  }
 
   // Runs after the test's fixture is gone and before the result is printed (the framework
   // calls the listeners' OnTestEnd in reverse order), so the failure counts for the test.
@@ -21,10 +25,19 @@ class TRestartTracesGuard : public ::testing::EmptyTestEventListener {
     if (!left.empty())
       ADD_FAILURE() << "the test left for the next start of Windows (now taken away):\n" << Joined(left);
     FBefore.RemoveAddedBy(after);
+
+    const TRunTraces runsAfter = TRunTraces::Now();
+    const std::vector<std::string> runs = FRunsBefore.AddedBy(runsAfter);
+    if (!runs.empty())
+      ADD_FAILURE() << "the test left an installation run neither completed nor taken back, which the next setup "
+                       "would take back (now taken away):\n"
+                    << Joined(runs);
+    FRunsBefore.RemoveAddedBy(runsAfter);
   }
 
  private:
   TRestartTraces FBefore;
+  TRunTraces FRunsBefore;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Each test leaves the next start of Windows as it found it: a test after which a pending
-// rename or a RunOnce value is there that was not there before fails, naming what it
-// left, and what it left is taken away, so that no later test depends on it.
+// Each test leaves the next start of Windows, and of the next setup, as it found them: a
+// test after which a pending rename, a RunOnce value or an installation run's anchor or
+// folder (RunTraces.h) is there that was not there before fails, naming what it left,
+// and what it left is taken away, so that no later test depends on it.
 #pragma once
 
 namespace testsupport {

@@ -19,8 +19,10 @@
 #include "Files.h"
 #include "InstallationLog.h"
 #include "MachineFolders.h"
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "TestLinks.h"
+#include "TextLines.h"
 #include "objects/UninstallRemoval.h"
 #include "support/FileHandles.h"
 #include "support/RegistryLinks.h"
@@ -29,30 +31,18 @@ namespace {
 
 using uninstall_tests::TInstallationLog;
 
+using testsupport::Joined;
+using testsupport::KeyExists;
+using testsupport::MakeRegistryLink;
+using testsupport::WriteRegistryValue;
+
 const std::string kPid = std::to_string(GetCurrentProcessId());
-
-
 
 std::string BuiltProgram(const std::string& Name) {
   char path[MAX_PATH];
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   const std::string folder(path);
   return folder.substr(0, folder.find_last_of('\\') + 1) + Name;
-}
-
-bool KeyExists(HKEY Root, const std::string& Key) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(Root, Key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-void SetValue(HKEY Root, const std::string& Key, const std::string& Name, DWORD Type, const std::string& Data) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(Root, Key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr), ERROR_SUCCESS);
-  RegSetValueExA(key, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Data.data()),
-                 static_cast<DWORD>(Data.size()));
-  RegCloseKey(key);
 }
 
 // The value's type and bytes; an empty type when it is missing.
@@ -68,34 +58,6 @@ std::string Text(const std::string& Value) {
   return Value + '\0';
 }
 
-// Makes Root\Key a registry link to the machine's key Target (below HKEY_LOCAL_MACHINE).
-void MakeRegistryLink(HKEY Root, const std::string& Key, const std::string& Target) {
-  HKEY link = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(Root, Key.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &link, nullptr),
-            ERROR_SUCCESS);
-  const std::string nt = "\\Registry\\Machine\\" + Target;
-  const std::wstring wide(nt.begin(), nt.end());
-  RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(wide.data()),
-                 static_cast<DWORD>(wide.size() * sizeof(wchar_t)));
-  RegCloseKey(link);
-}
-
-// Deletes Root\Key with its tree without following a link in it.
-void DeleteTreeWithoutLinks(HKEY Root, const std::string& Key) {
-  const size_t slash = Key.find_last_of('\\');
-  fw::TRegKeyHandle parent;
-  if (RegOpenKeyExA(Root, Key.substr(0, slash).c_str(), 0, KEY_READ, parent.Put()) != ERROR_SUCCESS) return;
-  LONG error = 0;
-  setup::DeleteKeyTreeWithoutLinks(parent.Get(), Key.substr(slash + 1), error);
-}
-
-std::string Joined(const std::vector<std::string>& Lines) {
-  std::string text;
-  for (const std::string& line : Lines) text += line + "\n";
-  return text;
-}
-
 // Whether exactly one line of the report names Item for Reason.
 bool Names(const std::vector<std::string>& Report, const std::string& Item, const std::string& Reason) {
   return std::count_if(Report.begin(), Report.end(), [&](const std::string& line) {
@@ -105,7 +67,7 @@ bool Names(const std::vector<std::string>& Report, const std::string& Item, cons
 
 class HostileLog : public ::testing::Test {
  protected:
-  void TearDown() override { DeleteTreeWithoutLinks(HKEY_LOCAL_MACHINE, Key); }
+  void TearDown() override { testsupport::DeleteRegistryTree(HKEY_LOCAL_MACHINE, Key); }
 
   // What an attacker adds to the log: entries of the lists an installation writes.
   void LogFile(const std::string& Path) {
@@ -125,17 +87,14 @@ class HostileLog : public ::testing::Test {
   void LogKey(HKEY Root, const std::string& Path, int MadeLevels, const std::vector<TLogged>& Values) {
     const std::string record = Key + "\\RegistryKeys\\RegistryKey" + std::to_string(++FAdded);
     testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record, "Key", "\\" + Path);
-    const DWORD root = Root == HKEY_CLASSES_ROOT    ? 0
-                       : Root == HKEY_CURRENT_CONFIG ? 1
-                       : Root == HKEY_CURRENT_USER   ? 2
-                                                     : 4;
-    SetValue(HKEY_LOCAL_MACHINE, record, "Root", REG_DWORD, std::string(reinterpret_cast<const char*>(&root), 4));
+    testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "Root",
+                                     static_cast<DWORD>(testsupport::LoggedRootNumber(Root)));
     if (MadeLevels > 0)
-      SetValue(HKEY_LOCAL_MACHINE, record, "MadeLevels", REG_DWORD,
-               std::string(reinterpret_cast<const char*>(&MadeLevels), 4));
+      testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "MadeLevels", static_cast<DWORD>(MadeLevels));
     for (const TLogged& value : Values) {
       testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\Entries", value.Name, value.Text);
-      if (value.Made) SetValue(HKEY_LOCAL_MACHINE, record + "\\MadeValues", value.Name, value.Type, value.Data);
+      if (value.Made)
+        WriteRegistryValue(HKEY_LOCAL_MACHINE, record + "\\MadeValues", value.Name, value.Type, value.Data);
     }
   }
   setup::TUninstallReport Uninstall(const setup::TSharedFileQuestion& Question = nullptr) {
@@ -233,8 +192,8 @@ TEST_F(HostileLog, FilesTheRecordDoesNotShowAsTheInstallationsStayAndAreNamed) {
   ASSERT_TRUE(CopyFileA((testsupport::SystemFolder() + "\\c_037.nls").c_str(), systemData.c_str(), FALSE));
   testsupport::TSavedRegistryValues counts(HKEY_LOCAL_MACHINE, "\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                            {systemData});
-  SetValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", systemData, REG_DWORD,
-           std::string("\1\0\0\0", 4));
+  testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                                   systemData, 1);
   LogFile(systemData);
 
   std::vector<std::string> asked;
@@ -389,9 +348,9 @@ TEST_F(HostileLog, RegistryValuesAndKeysGoOnlyAsTheInstallationMadeThem) {
   const std::string number("\3\0\0\0", 4), blob("\1\0\xFF", 3);
   // The product's key with the values it made: they go, and so do the levels it made.
   const std::string product = user + "\\Product\\1.0";
-  SetValue(HKEY_CURRENT_USER, product, "Path", REG_SZ, Text("C:\\App"));
-  SetValue(HKEY_CURRENT_USER, product, "Count", REG_DWORD, number);
-  SetValue(HKEY_CURRENT_USER, product, "Blob", REG_BINARY, blob);
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, product, "Path", "C:\\App");
+  WriteRegistryValue(HKEY_CURRENT_USER, product, "Count", REG_DWORD, number);
+  WriteRegistryValue(HKEY_CURRENT_USER, product, "Blob", REG_BINARY, blob);
   LogKey(HKEY_CURRENT_USER, product, 2,
          {{"Path", "C:\\App", true, REG_SZ, Text("C:\\App")},
           {"Count", "3", true, REG_DWORD, number},
@@ -400,11 +359,11 @@ TEST_F(HostileLog, RegistryValuesAndKeysGoOnlyAsTheInstallationMadeThem) {
   // a binary value the log holds only as text; one whose bytes differ from the record; one
   // of another type with the same bytes; and a value the installation made there.
   const std::string vendor = user + "\\Vendor";
-  SetValue(HKEY_CURRENT_USER, vendor, "Setting", REG_SZ, Text("theirs"));
-  SetValue(HKEY_CURRENT_USER, vendor, "Binary", REG_BINARY, blob);
-  SetValue(HKEY_CURRENT_USER, vendor, "Changed", REG_BINARY, blob);
-  SetValue(HKEY_CURRENT_USER, vendor, "Expanded", REG_EXPAND_SZ, Text("%x%"));
-  SetValue(HKEY_CURRENT_USER, vendor, "Ours", REG_SZ, Text("ours"));
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, vendor, "Setting", "theirs");
+  WriteRegistryValue(HKEY_CURRENT_USER, vendor, "Binary", REG_BINARY, blob);
+  WriteRegistryValue(HKEY_CURRENT_USER, vendor, "Changed", REG_BINARY, blob);
+  WriteRegistryValue(HKEY_CURRENT_USER, vendor, "Expanded", REG_EXPAND_SZ, Text("%x%"));
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, vendor, "Ours", "ours");
   LogKey(HKEY_CURRENT_USER, vendor, 0,
          {{"Setting", "theirs"},
           {"Binary", "(data of type 3)"},
@@ -420,13 +379,13 @@ TEST_F(HostileLog, RegistryValuesAndKeysGoOnlyAsTheInstallationMadeThem) {
       {HKEY_CURRENT_CONFIG, "Software\\Fonts"},
       {HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug"}};
   for (const auto& [root, key] : windows) {
-    SetValue(root, key, name, REG_SZ, Text("theirs"));
+    testsupport::WriteRegistryText(root, key, name, "theirs");
     LogKey(root, key, 1, {{name, "theirs", true, REG_SZ, Text("theirs")}});
   }
   // Registry links: a logged key that leads to another key with the value the log names;
   // the product's own key replaced by a link since; a link inside the product's entry.
-  SetValue(HKEY_LOCAL_MACHINE, target, "Shell", REG_SZ, Text("explorer.exe"));
-  SetValue(HKEY_LOCAL_MACHINE, target, "V", REG_SZ, Text("v"));
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, target, "Shell", "explorer.exe");
+  testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, target, "V", "v");
   MakeRegistryLink(HKEY_CURRENT_USER, user + "\\Linked", target);
   LogKey(HKEY_CURRENT_USER, user + "\\Linked", 1, {{"Shell", "explorer.exe", true, REG_SZ, Text("explorer.exe")}});
   const std::string replaced = user + "\\Product\\2.0";
@@ -480,7 +439,7 @@ TEST_F(HostileLog, ALogOfAnEarlierVersionUninstallsAndKeepsWhatItCannotShow) {
   LogActiveX(app + "\\library.dll;0");
   const std::string user = "Software\\Stavrel Old " + kPid;
   testsupport::TSavedRegistryTree saved(HKEY_CURRENT_USER, user);
-  SetValue(HKEY_CURRENT_USER, user, "Path", REG_SZ, Text(app));
+  testsupport::WriteRegistryText(HKEY_CURRENT_USER, user, "Path", app);
   LogKey(HKEY_CURRENT_USER, user, 0, {{"Path", app}});
   const setup::TUninstallReport report = Uninstall();
   EXPECT_TRUE(report.Found);

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "Files.h"
-#include "RegistrySnapshot.h"
+#include "RegistryKeys.h"
 #include "archive/FileSystem.h"
-#include "gui/WinHandles.h"
 #include "objects/UninstallFileLog.h"
 #include "objects/UninstallLogReader.h"
 #include "objects/UninstallRules.h"
@@ -49,13 +48,16 @@ class TInstallationLog {
   // it made and a copy of each value it made.
   void WriteUserKey(const std::string& Key, const std::vector<std::pair<std::string, std::string>>& Values) {
     DWORD made = 0;
-    for (std::string level = Key; !level.empty() && !UserKeyExists(level); level = setup::ParentKey(level)) ++made;
+    for (std::string level = Key; !level.empty() && !testsupport::KeyExists(HKEY_CURRENT_USER, level);
+         level = setup::ParentKey(level))
+      ++made;
     const std::string record =
         FKey + "\\RegistryKeys\\RegistryKey" +
         std::to_string(setup::NextLogEntryNumber(setup::ReadUninstallLog(FKey).LastEntries, setup::kRegistryKeysLogKey));
     testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record, "Key", "\\" + Key);
-    SetNumber(record, "Root", static_cast<DWORD>(setup::TLogRoot::CurrentUser));
-    SetNumber(record, "MadeLevels", made);
+    testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "Root",
+                                     static_cast<DWORD>(testsupport::LoggedRootNumber(HKEY_CURRENT_USER)));
+    testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "MadeLevels", made);
     for (const auto& [name, value] : Values) {
       testsupport::WriteRegistryText(HKEY_CURRENT_USER, Key, name, value);
       testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\Entries", name, value);
@@ -64,16 +66,6 @@ class TInstallationLog {
   }
 
  private:
-  static bool UserKeyExists(const std::string& Key) {
-    fw::TRegKeyHandle key;
-    return RegOpenKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
-  }
-  static void SetNumber(const std::string& Key, const std::string& Name, DWORD Number) {
-    fw::TRegKeyHandle key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Key.c_str() + 1, 0, KEY_SET_VALUE, key.Put()) == ERROR_SUCCESS)
-      RegSetValueExA(key.Get(), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Number), sizeof Number);
-  }
-
   std::string FKey;
   setup::TUninstallFileLog FLog;
 };

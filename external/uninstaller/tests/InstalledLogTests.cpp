@@ -30,12 +30,14 @@
 #include "MachineFolders.h"
 #include "MachineSnapshot.h"
 #include "ProgramRun.h"
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "RegistryView.h"
 #include "RoadReport.h"
 #include "SetupTraces.h"
 #include "StartedProgram.h"
 #include "TestLinks.h"
+#include "TextLines.h"
 #include "UninstallRun.h"
 #include "WizardWalker.h"
 #include "gui/WinHandles.h"
@@ -46,12 +48,11 @@
 namespace {
 
 using namespace road;
+using testsupport::Joined;
 
 constexpr char kProduct[] = "Kavel Stavrel";
 const std::string kPid = std::to_string(GetCurrentProcessId());
 const std::string kSharedDlls = "\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-
 
 // The same path by the drive that maps the whole Unix file system (Wine's Z:).
 std::string ThroughDriveZ(const std::string& Path) {
@@ -62,16 +63,8 @@ std::string ThroughDriveZ(const std::string& Path) {
   return route;
 }
 
-void SetValue(HKEY Root, const std::string& Key, const std::string& Name, DWORD Type, const std::string& Data) {
-  HKEY key = nullptr;
-  RegCreateKeyExA(Root, Key.c_str() + (Key[0] == '\\' ? 1 : 0), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
-  RegSetValueExA(key, Name.c_str(), 0, Type, reinterpret_cast<const BYTE*>(Data.data()),
-                 static_cast<DWORD>(Data.size()));
-  RegCloseKey(key);
-}
-
 void SetCount(const std::string& Name, DWORD Count) {
-  SetValue(HKEY_LOCAL_MACHINE, kSharedDlls, Name, REG_DWORD, std::string(reinterpret_cast<const char*>(&Count), 4));
+  testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, kSharedDlls, Name, Count);
 }
 
 // The value as stored; none when it is missing.
@@ -79,28 +72,6 @@ bool ReadValue(HKEY Root, const std::string& Key, const std::string& Name, setup
   fw::TRegKeyHandle key;
   return RegOpenKeyExA(Root, Key.c_str() + (Key[0] == '\\' ? 1 : 0), 0, KEY_READ, key.Put()) == ERROR_SUCCESS &&
          setup::ReadStoredValue(key.Get(), Name, Value);
-}
-
-// Makes Root\Key a registry link to the machine's key Target (below HKEY_LOCAL_MACHINE).
-void MakeRegistryLink(HKEY Root, const std::string& Key, const std::string& Target) {
-  HKEY link = nullptr;
-  RegCreateKeyExA(Root, Key.c_str() + (Key[0] == '\\' ? 1 : 0), 0, nullptr,
-                  REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &link, nullptr);
-  const std::string nt = "\\Registry\\Machine\\" + Target.substr(Target[0] == '\\' ? 1 : 0);
-  const std::wstring wide(nt.begin(), nt.end());
-  RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(wide.data()),
-                 static_cast<DWORD>(wide.size() * sizeof(wchar_t)));
-  RegCloseKey(link);
-}
-
-// Deletes Root\Key (a link as a link) with what lies below it.
-void DeleteKeyItself(HKEY Root, const std::string& Key) {
-  const std::string path = Key.substr(Key[0] == '\\' ? 1 : 0);
-  const size_t slash = path.find_last_of('\\');
-  fw::TRegKeyHandle parent;
-  if (RegOpenKeyExA(Root, path.substr(0, slash).c_str(), 0, KEY_READ, parent.Put()) != ERROR_SUCCESS) return;
-  LONG error = 0;
-  setup::DeleteKeyTreeWithoutLinks(parent.Get(), path.substr(slash + 1), error);
 }
 
 // The uninstaller's whole report: its box, or the file the box names when not all fit.
@@ -112,12 +83,6 @@ std::string WholeReport(const std::string& Box) {
   const std::string file = Box.substr(at + named.size());
   std::string text = testsupport::FileExists(file) ? testsupport::ReadFile(file) : Box;
   DeleteFileA(file.c_str());
-  return text;
-}
-
-std::string Joined(const std::vector<std::string>& Lines) {
-  std::string text;
-  for (const std::string& line : Lines) text += line + "\n";
   return text;
 }
 
@@ -214,13 +179,13 @@ class THostileMachine {
     AddValue(HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid, "Setting", false);
     FSaved.push_back(std::make_unique<testsupport::TSavedRegistryValues>(
         HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid, std::vector<std::string>{"Blob"}));
-    SetValue(HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid, "Blob", REG_BINARY,
-             std::string("\1\0\xFF", 3));
+    testsupport::WriteRegistryValue(HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid, "Blob", REG_BINARY,
+                                    std::string("\1\0\xFF", 3));
     FValues.push_back({HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid, "Blob", "(data of type 3)"});
     // A logged key that is a registry link to Windows' logon settings, with the value the
     // log names for it.
     FLinkKey = "\\Software\\Stavrel Evil " + kPid;
-    MakeRegistryLink(HKEY_CURRENT_USER, FLinkKey, kWinlogon);
+    testsupport::MakeRegistryLink(HKEY_CURRENT_USER, FLinkKey, kWinlogon);
   }
   ~THostileMachine() {
     const std::string kernel = testsupport::SystemFolder() + "\\kernel32.dll";
@@ -228,8 +193,8 @@ class THostileMachine {
     DeleteFileA(FKernelCopy.c_str());
     for (const std::string& file : FFiles) DeleteFileA(file.c_str());
     for (auto folder = FFolders.rbegin(); folder != FFolders.rend(); ++folder) RemoveDirectoryA(folder->c_str());
-    DeleteKeyItself(HKEY_CURRENT_USER, FLinkKey);
-    DeleteKeyItself(HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid);
+    testsupport::DeleteRegistryTree(HKEY_CURRENT_USER, FLinkKey);
+    testsupport::DeleteRegistryTree(HKEY_LOCAL_MACHINE, "\\Software\\Stavrel Other Vendor " + kPid);
   }
   THostileMachine(const THostileMachine&) = delete;
   THostileMachine& operator=(const THostileMachine&) = delete;
@@ -267,17 +232,12 @@ class THostileMachine {
                             const setup::TStoredValue* Made) {
       const std::string record = UninstallKey + "\\RegistryKeys\\RegistryKey" + std::to_string(++number);
       testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record, "Key", Key);
-      const DWORD root = Root == HKEY_CLASSES_ROOT    ? 0
-                         : Root == HKEY_CURRENT_CONFIG ? 1
-                         : Root == HKEY_CURRENT_USER   ? 2
-                                                       : 4;
-      SetValue(HKEY_LOCAL_MACHINE, record, "Root", REG_DWORD, std::string(reinterpret_cast<const char*>(&root), 4));
+      testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "Root",
+                                       static_cast<DWORD>(testsupport::LoggedRootNumber(Root)));
       testsupport::WriteRegistryText(HKEY_LOCAL_MACHINE, record + "\\Entries", Name, Text);
       if (Made == nullptr) return;
-      const DWORD levels = 1;
-      SetValue(HKEY_LOCAL_MACHINE, record, "MadeLevels", REG_DWORD,
-               std::string(reinterpret_cast<const char*>(&levels), 4));
-      SetValue(HKEY_LOCAL_MACHINE, record + "\\MadeValues", Name, Made->Type, Made->Data);
+      testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, record, "MadeLevels", 1);
+      testsupport::WriteRegistryValue(HKEY_LOCAL_MACHINE, record + "\\MadeValues", Name, Made->Type, Made->Data);
     };
     for (const TValue& value : FValues) logKey(value.Root, value.Key, value.Name, value.Text, value.Made ? &value.Stored : nullptr);
     setup::TStoredValue shell;
@@ -341,7 +301,7 @@ class THostileMachine {
     FSaved.push_back(std::make_unique<testsupport::TSavedRegistryValues>(Root, Key, std::vector<std::string>{Name}));
     TValue value{Root, Key, Name, "", Made, {}};
     if (!ReadValue(Root, Key, Name, value.Stored)) {
-      SetValue(Root, Key, Name, REG_SZ, std::string("theirs") + '\0');
+      testsupport::WriteRegistryText(Root, Key, Name, "theirs");
       ReadValue(Root, Key, Name, value.Stored);
     }
     value.Text = value.Stored.Data.substr(0, value.Stored.Data.find('\0'));
@@ -368,12 +328,12 @@ class TReplacedProductKey {
     HKEY decoy = nullptr;
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, FDecoy.c_str() + 1, 0, nullptr, 0, KEY_READ, nullptr, &decoy, nullptr);
     RegCloseKey(decoy);
-    DeleteKeyItself(HKEY_LOCAL_MACHINE, Key);
-    MakeRegistryLink(HKEY_LOCAL_MACHINE, Key, FDecoy);
+    testsupport::DeleteRegistryTree(HKEY_LOCAL_MACHINE, Key);
+    testsupport::MakeRegistryLink(HKEY_LOCAL_MACHINE, Key, FDecoy);
   }
   ~TReplacedProductKey() {
-    DeleteKeyItself(HKEY_LOCAL_MACHINE, FKey);
-    DeleteKeyItself(HKEY_LOCAL_MACHINE, FDecoy);
+    testsupport::DeleteRegistryTree(HKEY_LOCAL_MACHINE, FKey);
+    testsupport::DeleteRegistryTree(HKEY_LOCAL_MACHINE, FDecoy);
   }
   TReplacedProductKey(const TReplacedProductKey&) = delete;
   TReplacedProductKey& operator=(const TReplacedProductKey&) = delete;
@@ -430,8 +390,8 @@ TEST(InstalledLog, AnEditedLogOfARealInstallationRemovesTheProductAndNothingElse
     // The product's own version key replaced by a link; a link inside its entry leading
     // to Windows' fonts.
     TReplacedProductKey replaced("\\SOFTWARE\\Kavel Software\\Kavel Stavrel\\4.00");
-    MakeRegistryLink(HKEY_LOCAL_MACHINE, uninstallKey + "\\Evil",
-                     "\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+    testsupport::MakeRegistryLink(HKEY_LOCAL_MACHINE, uninstallKey + "\\Evil",
+                                  "\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
     SetEnvironmentVariableA("STAVREL_MARKS", marks.Path().c_str());
     const TUninstallRun run = RunUninstaller(kProduct, 90000);
     SetEnvironmentVariableA("STAVREL_MARKS", nullptr);

@@ -12,6 +12,7 @@
 
 #include "Files.h"
 #include "InstallationLog.h"
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "objects/UninstallRemoval.h"
 
@@ -22,12 +23,7 @@ const std::string kSharedDlls = "Software\\Microsoft\\Windows\\CurrentVersion\\S
 const std::string kHelp = "SOFTWARE\\Microsoft\\Windows\\Help";
 
 void SetCount(const std::string& Name, DWORD Count) {
-  HKEY key = nullptr;
-  ASSERT_EQ(
-      RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  RegSetValueExA(key, Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Count), sizeof Count);
-  RegCloseKey(key);
+  testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, kSharedDlls, Name, Count);
 }
 
 // The count, or -1 when there is none.

@@ -16,6 +16,7 @@
 #include "HeldFile.h"
 #include "InstallationLog.h"
 #include "MachineFolders.h"
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "RestartState.h"
 #include "Screenshot.h"
@@ -23,11 +24,13 @@
 #include "gui/WinHandles.h"
 #include "objects/UninstallRemoval.h"
 #include "support/Errors.h"
-#include "support/RegistryLinks.h"
 #include "support/OSVersion.h"
+#include "support/RegistryLinks.h"
 #include "support/WinFolders.h"
 
 namespace {
+
+using testsupport::KeyExists;
 
 const std::string kPid = std::to_string(GetCurrentProcessId());
 
@@ -41,11 +44,7 @@ std::string BuiltProgram(const std::string& Name) {
 const std::string kSharedDlls = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 void SetCount(const std::string& Name, DWORD Count) {
-  fw::TRegKeyHandle key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
-                            nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key.Get(), Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Count), sizeof Count);
+  testsupport::WriteRegistryNumber(HKEY_LOCAL_MACHINE, kSharedDlls, Name, Count);
 }
 
 bool HasCount(const std::string& Name) {
@@ -60,6 +59,20 @@ bool PendingDeletion(const std::string& Path) {
   });
 }
 
+// The names the running uninstaller takes in the temporary folder to move to ("uni*.tmp"),
+// by their full paths.
+std::vector<std::string> ParkingNames() {
+  char folder[MAX_PATH + 1] = "";
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  const std::string temp(folder, length < sizeof folder ? length : 0);
+  std::vector<std::string> names;
+  for (const std::string& name : testsupport::NamesIn(temp))
+    if (name.size() > 7 && lstrcmpiA(name.substr(0, 3).c_str(), "uni") == 0 &&
+        lstrcmpiA(name.substr(name.size() - 4).c_str(), ".tmp") == 0)
+      names.push_back(temp + name);
+  return names;
+}
+
 // Every count under SharedDLLs: its upper-case name and its data.
 std::map<std::string, std::string> Counts() {
   std::map<std::string, std::string> counts;
@@ -67,18 +80,6 @@ std::map<std::string, std::string> Counts() {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return counts;
   for (auto& [name, value] : setup::StoredValuesOf(key.Get(), 4096)) counts[fw::UpperCase(name)] = value.Data;
   return counts;
-}
-
-bool UserKeyExists(const std::string& Key) {
-  fw::TRegKeyHandle key;
-  return RegOpenKeyExA(HKEY_CURRENT_USER, Key.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
-}
-
-bool KeyExists(const std::string& Key) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, Key.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
 }
 
 // A started uninstaller; the handle goes with the object.
@@ -140,10 +141,11 @@ class UninstallProgram : public ::testing::Test {
   std::string Command() const { return "\"" + Program + "\" " + Product; }
   bool NothingRemoved() const {
     return testsupport::FileExists(Program) && testsupport::FileExists(Folder + "\\tool.exe") &&
-           testsupport::FileExists(Folder + "\\data\\readme.txt") && KeyExists(Key);
+           testsupport::FileExists(Folder + "\\data\\readme.txt") && KeyExists(HKEY_LOCAL_MACHINE, Key);
   }
   bool EverythingRemoved() const {
-    return !testsupport::FolderExists(Maker) && !KeyExists(Key) && testsupport::FileExists(Scratch / "mine.txt");
+    return !testsupport::FolderExists(Maker) && !KeyExists(HKEY_LOCAL_MACHINE, Key) &&
+           testsupport::FileExists(Scratch / "mine.txt");
   }
 
   // The running program parked in the temporary folder for the restart goes with the test.
@@ -335,7 +337,7 @@ TEST_F(UninstallProgram, AHostileLogGetsNoOtherProgramOrFolderRemoved) {
   EXPECT_TRUE(testsupport::FileExists(Program));
   EXPECT_FALSE(testsupport::FileExists(Folder + "\\tool.exe"));
   EXPECT_NE(testsupport::ReadFile(report).find("win.ini"), std::string::npos);
-  EXPECT_FALSE(KeyExists(Key));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Key));
 
   // Named through a path that leads out and back, or logged twice as a file of the
   // product, the program is still itself: only the plain name counts, and the log does
@@ -403,7 +405,7 @@ TEST_F(UninstallProgram, FilesInUseGoAtTheNextRestart) {
     testsupport::Click(testsupport::RequireControl(box, {.Caption = "OK"}));
     EXPECT_EQ(run.ExitCode(), 3010);
   }
-  EXPECT_FALSE(KeyExists(Key));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Key));
   EXPECT_FALSE(testsupport::FileExists(shared));
   EXPECT_FALSE(HasCount(shared));
   EXPECT_FALSE(testsupport::FolderExists(Folder + "\\data"));
@@ -445,7 +447,7 @@ TEST_F(UninstallProgram, WhatCannotBeLeftForTheRestartKeepsTheEntryForALaterRun)
                   "the uninstall entry HKEY_LOCAL_MACHINE\\" + Key +
                       " (kept, so that the uninstaller can be run again to finish the removal)"}));
     EXPECT_TRUE(report.AtRestart.empty());
-    EXPECT_TRUE(KeyExists(Key));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, Key));
     EXPECT_TRUE(testsupport::FileExists(Program));
   }
   const std::string report = Scratch / "report.txt";
@@ -488,7 +490,7 @@ TEST_F(UninstallProgram, OnWindows9xFilesInUseAreNamedInWininit) {
     before.push_back('\0');
     WritePrivateProfileSectionA("Rename", before.c_str(), ini.c_str());
   }
-  EXPECT_FALSE(KeyExists(Key));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Key));
 }
 
 // An uninstall stopped at any of its steps (as a kill stops it) and run again leaves
@@ -503,6 +505,7 @@ TEST_F(UninstallProgram, AnUninstallStoppedAtAnyStepFinishesWhenRunAgain) {
   const std::string settings = "Software\\Stavrel Stopped " + kPid;
   testsupport::TSavedRegistryValues savedCounts(HKEY_LOCAL_MACHINE, "\\" + kSharedDlls, {systemShared, common});
   testsupport::TSavedRegistryTree savedSettings(HKEY_CURRENT_USER, "\\" + settings);
+  const std::vector<std::string> parkingBefore = ParkingNames();
   std::map<std::string, std::string> expectedCounts = Counts();
   expectedCounts[fw::UpperCase(common)] = std::string("\1\0\0\0", 4);
   testsupport::WriteFile(common, "common");
@@ -526,12 +529,12 @@ TEST_F(UninstallProgram, AnUninstallStoppedAtAnyStepFinishesWhenRunAgain) {
     log.WriteUserKey(settings + "\\Options", {{"Path", Folder}, {"Mode", "fast"}});
   };
   const auto nothingLeft = [&] {
-    EXPECT_FALSE(KeyExists(Key));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, Key));
     for (const std::string& file : {Folder + "\\tool.exe", Folder + "\\data\\readme.txt", Program, library, systemShared})
       EXPECT_FALSE(testsupport::FileExists(file)) << file;
     for (const std::string& folder : {Folder + "\\data", Folder, Maker})
       EXPECT_TRUE(!testsupport::FolderExists(folder) || PendingDeletion(folder)) << folder;
-    EXPECT_FALSE(UserKeyExists(settings));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, settings));
     EXPECT_TRUE(testsupport::FileExists(common));
     EXPECT_TRUE(testsupport::FileExists(Scratch / "mine.txt"));
     EXPECT_EQ(Counts(), expectedCounts);
@@ -554,7 +557,7 @@ TEST_F(UninstallProgram, AnUninstallStoppedAtAnyStepFinishesWhenRunAgain) {
     }
     // Run again as a user does, from Add/Remove Programs; an entry whose program is gone
     // is taken off the list, as Windows offers then.
-    if (KeyExists(Key) && testsupport::FileExists(Program)) {
+    if (KeyExists(HKEY_LOCAL_MACHINE, Key) && testsupport::FileExists(Program)) {
       TStarted again(Command(), "");
       EXPECT_EQ(again.ExitCode(), 0);
     } else {
@@ -566,6 +569,14 @@ TEST_F(UninstallProgram, AnUninstallStoppedAtAnyStepFinishesWhenRunAgain) {
   SetEnvironmentVariableA("STAVREL_MARKS", nullptr);
   std::printf("the removal took %d steps\n", step - 1);
   EXPECT_GT(step, 15);
+  // The program moved away is left for the restart, whatever the step it stopped at; a
+  // run stopped after the name was made but before it was left for the restart leaves it
+  // empty, and it goes with the test.
+  for (const std::string& parked : ParkingNames()) {
+    if (std::find(parkingBefore.begin(), parkingBefore.end(), parked) != parkingBefore.end()) continue;
+    EXPECT_TRUE(PendingDeletion(parked) || testsupport::ReadFile(parked).empty()) << parked;
+    if (!PendingDeletion(parked)) DeleteFileA(parked.c_str());
+  }
   DeleteFileA(systemShared.c_str());
   restart::CancelPendingRenamesBelow(Maker);
 }

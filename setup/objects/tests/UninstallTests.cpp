@@ -3,20 +3,22 @@
 
 #include "FileTestSupport.h"
 #include "ObjectTestSupport.h"
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
-#include "objects/UninstallRemoval.h"
 #include "objects/InstallFile.h"
 #include "objects/InstallRegistry.h"
-#include "objects/ShellLinks.h"
 #include "objects/InstallRunJournal.h"
+#include "objects/ShellLinks.h"
 #include "objects/UninstallFileLog.h"
 #include "objects/UninstallLogReader.h"
+#include "objects/UninstallRemoval.h"
 #include "paths/ShellFolders.h"
 #include "support/Registry.h"
 #include "support/WinFolders.h"
 
 using namespace setup;
 using namespace setup::testing;
+using testsupport::KeyExists;
 
 namespace {
 
@@ -29,13 +31,6 @@ std::string BuiltFile(const std::string& Name) {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string folder(path);
   return folder.substr(0, folder.find_last_of('\\') + 1) + Name;
-}
-
-bool KeyExists(HKEY Root, const std::string& Key) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(Root, Key.c_str() + (Key[0] == '\\' ? 1 : 0), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
 }
 
 // A product with an engine, its uninstall key saved and put back.
@@ -128,6 +123,7 @@ TEST_F(Uninstall, EverythingTheInstallationMadeGoesAndNothingElse) {
   settings->Process();
   locale->Process();
   Engine->Running = false;
+  Engine->RunJournal()->Complete();
   ASSERT_EQ(ReadRegString(hkCurrentUser, "\\Software\\" + Product + "\\Settings\\1.0", "Path", "-"), app);
 
   // A value in Windows' own configuration stays, even one the installation wrote.
