@@ -159,6 +159,12 @@ bool ScheduleDeletionAtRestart(const std::string& Path) {
   }
 }
 
+bool CancelDeletionAtRestart(const std::string& Path) {
+  if (IsWindows9x()) return true;
+  uint32_t error = ERROR_SUCCESS;
+  return CancelRestartMove(Path, error);
+}
+
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target) {
   const std::string batch = ChangeFileExt(GetTempFile(false), ".bat");
   const std::string target = ShortPathName(Target);

@@ -34,6 +34,10 @@ bool CancelWininitRename(const std::string& Ini, const std::string& Target, cons
 // empty by then (Windows 9x deletes no folder: false for one). False when it cannot be
 // registered.
 bool ScheduleDeletionAtRestart(const std::string& Path);
+// Takes back what ScheduleDeletionAtRestart registered for Path, once Path went anyway
+// (on the NT family; a WININIT.INI line stays, harmless for a name that is gone). False
+// when the registration cannot be changed.
+bool CancelDeletionAtRestart(const std::string& Path);
 // The fallback: a batch file in the temporary folder that erases the target and moves
 // the new file over it (quoted short paths). Returns the batch file's path.
 std::string WriteReplacementBatch(const std::string& NewPath, const std::string& Target);

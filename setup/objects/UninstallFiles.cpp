@@ -305,7 +305,7 @@ bool TFileRemoval::MoveOwnProgramAway() {
       return true;
     }
     error = GetLastError();
-    DeleteFileA(parked);
+    if (DeleteFileA(parked)) CancelDeletionAtRestart(parked);
   }
   // On another volume than the temporary folder: the program goes at the restart, and its
   // folders after it.
@@ -321,7 +321,8 @@ bool TFileRemoval::MoveOwnProgramAway() {
 void TFileRemoval::PutOwnProgramBack() {
   if (FParkedProgram.empty()) return;
   Step("move " + FParkedProgram + " back to " + FOwnProgram);
-  MoveFileExA(FParkedProgram.c_str(), FOwnProgram.c_str(), 0);
+  // Back in its place, it is no longer left for the restart under the parked name.
+  if (MoveFileExA(FParkedProgram.c_str(), FOwnProgram.c_str(), 0)) CancelDeletionAtRestart(FParkedProgram);
   FParkedProgram.clear();
 }
 
@@ -333,7 +334,9 @@ void TFileRemoval::RemoveOwnProgramFolders() {
     if (WhatFolderHolds(folder.Path, holdsOwnProgram) != THolds::Nothing) continue;  // goes at the restart
     Step("delete the folder " + folder.Path);
     DWORD error = ERROR_SUCCESS;
-    opened.Delete(error);  // else it goes at the restart
+    // Gone now, it is no longer left for the restart (a folder of that name made by then
+    // would go with it); else it goes at the restart.
+    if (opened.Delete(error)) CancelDeletionAtRestart(folder.Path);
   }
 }
 

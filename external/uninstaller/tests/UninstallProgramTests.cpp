@@ -165,6 +165,10 @@ TEST_F(UninstallProgram, ReportModeRemovesTheProgramAndItsFoldersToo) {
   EXPECT_EQ(testsupport::ReadFile(report), Product + " was removed.");
   EXPECT_FALSE(testsupport::FileExists(Program));
   EXPECT_TRUE(EverythingRemoved());
+  // Its folders, left for the restart before the program moved away, went at once: the
+  // restart has nothing left to delete there (a folder of that name made by then stays).
+  EXPECT_FALSE(PendingDeletion(Folder));
+  EXPECT_FALSE(PendingDeletion(Maker));
 }
 
 // The uninstaller's box (of its process) whose text begins with Start; Text, when given,
