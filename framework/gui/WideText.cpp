@@ -14,4 +14,14 @@ std::wstring WideFromAnsi(const std::string& Text) {
   return wide;
 }
 
+std::string AnsiFromWide(const std::wstring& Text) {
+  if (Text.empty()) return std::string();
+  const int needed =
+      WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
+  if (needed > 0)
+    WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), ansi.data(), needed, nullptr, nullptr);
+  return ansi;
+}
+
 }  // namespace fw

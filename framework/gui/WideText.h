@@ -8,5 +8,8 @@ namespace fw {
 
 // Text converted from the ANSI code page, embedded nul characters kept.
 std::wstring WideFromAnsi(const std::string& Text);
+// UTF-16 text in the ANSI code page (what it cannot spell becomes its default character),
+// for messages about names that only the wide calls read whole.
+std::string AnsiFromWide(const std::wstring& Text);
 
 }  // namespace fw

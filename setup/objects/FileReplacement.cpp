@@ -9,6 +9,7 @@
 #include "InstallRunJournal.h"
 #include "archive/ArchiveText.h"
 #include "archive/FileSystem.h"
+#include "gui/WideText.h"
 #include "gui/WinHandles.h"
 #include "support/OSVersion.h"
 #include "support/PathStrings.h"
@@ -116,7 +117,7 @@ bool CancelRestartMove(const std::string& NewPath, uint32_t& Error) {
     return false;
   }
   data.resize(size / sizeof(wchar_t));
-  const std::wstring source = L"\\??\\" + WideText(NewPath);
+  const std::wstring source = L"\\??\\" + fw::WideFromAnsi(NewPath);
   const std::vector<std::wstring> strings = MultiStrings(data);
   std::wstring kept;
   bool removed = false;

@@ -6,10 +6,11 @@
 #include <cstdio>
 
 #include "FileRegistration.h"
-#include "InstallEngine.h"
 #include "FileReplacement.h"
+#include "InstallEngine.h"
 #include "UninstallFileLog.h"
 #include "archive/ArchiveText.h"
+#include "gui/WideText.h"
 #include "support/Errors.h"
 #include "support/FileAttributes.h"
 #include "support/FileHandles.h"
@@ -34,11 +35,11 @@ constexpr char kRetried[] = "; Setup tries again when it next starts";
 std::wstring RelativeKey(const std::string& Key) {
   std::string key = !Key.empty() && Key[0] == '\\' ? Key.substr(1) : Key;
   while (!key.empty() && key.back() == '\\') key.pop_back();
-  return WideText(key);
+  return fw::WideFromAnsi(key);
 }
 
 std::string KeyText(int Root, const std::wstring& Key) {
-  return RootKeyName(Root) + "\\" + AnsiText(Key);
+  return RootKeyName(Root) + "\\" + fw::AnsiFromWide(Key);
 }
 
 bool SameKey(const std::wstring& A, const std::wstring& B) {
@@ -78,7 +79,8 @@ bool DeleteIfThere(const std::string& Path, DWORD& Error) {
     return Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND;
   }
   if (attributes & FILE_ATTRIBUTE_READONLY) SetFileAttributesA(Path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  const bool gone = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(Path.c_str()) : DeleteFileA(Path.c_str());
+  const bool gone =
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryA(Path.c_str()) : DeleteFileA(Path.c_str());
   if (gone) return true;
   Error = GetLastError();
   return false;
@@ -122,8 +124,8 @@ std::unique_ptr<TInstallRunJournal> TInstallRunJournal::Begin(const std::string&
 }
 
 std::unique_ptr<TInstallRunJournal> TInstallRunJournal::Resume(const TRunAnchor& Anchor,
-                                                              const std::vector<TRunRecord>& Records,
-                                                              std::unique_ptr<TRunRecordFile> File) {
+                                                               const std::vector<TRunRecord>& Records,
+                                                               std::unique_ptr<TRunRecordFile> File) {
   if (Records.empty() || Records.front().Kind != K::Begin) return nullptr;
   std::unique_ptr<TInstallRunJournal> journal(new TInstallRunJournal(Anchor));
   for (const TRunRecord& record : Records) journal->Apply(record);
@@ -144,8 +146,8 @@ void TInstallRunJournal::Apply(const TRunRecord& R) {
       FUninstallKey = f[0];
       break;
     case K::UninstallKey:
-      FUninstallKeyBefore = TSavedRegistryKey::Recorded(HKEY_LOCAL_MACHINE, NameOfBytes(f[0]),
-                                                        static_cast<uint8_t>(number(0)), R.Tree);
+      FUninstallKeyBefore =
+          TSavedRegistryKey::Recorded(HKEY_LOCAL_MACHINE, NameOfBytes(f[0]), static_cast<uint8_t>(number(0)), R.Tree);
       FUninstallKeyPending = true;
       break;
     case K::RunFolder:
@@ -364,8 +366,8 @@ bool TInstallRunJournal::MakeFolder(const std::string& Folder) {
 
 void TInstallRunJournal::NoteRegistryKey(int Root, const std::string& Key) {
   std::vector<std::wstring> missing;
-  for (std::string level = AnsiText(RelativeKey(Key)); !level.empty() && RegistryKeyMissing(Root, level);) {
-    missing.push_back(WideText(level));
+  for (std::string level = fw::AnsiFromWide(RelativeKey(Key)); !level.empty() && RegistryKeyMissing(Root, level);) {
+    missing.push_back(fw::WideFromAnsi(level));
     const size_t slash = level.rfind('\\');
     level = slash == std::string::npos ? std::string() : level.substr(0, slash);
   }
@@ -379,7 +381,7 @@ void TInstallRunJournal::NoteRegistryKey(int Root, const std::string& Key) {
 }
 
 void TInstallRunJournal::NoteValueBefore(int Root, const std::string& Key, const std::string& Name) {
-  const std::wstring key = RelativeKey(Key), name = WideText(Name);
+  const std::wstring key = RelativeKey(Key), name = fw::WideFromAnsi(Name);
   for (const TValueNote& noted : FValues)
     if (noted.Root == Root && SameKey(noted.Key, key) && SameKey(noted.Name, name)) return;
   TValueNote note{Root, key, name};
@@ -402,7 +404,7 @@ void TInstallRunJournal::NoteValueBefore(int Root, const std::string& Key, const
 }
 
 void TInstallRunJournal::NoteValueWritten(int Root, const std::string& Key, const std::string& Name) {
-  const std::wstring key = RelativeKey(Key), name = WideText(Name);
+  const std::wstring key = RelativeKey(Key), name = fw::WideFromAnsi(Name);
   for (TValueNote& noted : FValues) {
     if (noted.Root != Root || !SameKey(noted.Key, key) || !SameKey(noted.Name, name)) continue;
     TRegistryTree::TValue value;
@@ -430,7 +432,7 @@ TInstallRunJournal::TSavedKey* TInstallRunJournal::FindSavedKey(int Root, const 
 
 void TInstallRunJournal::NoteKeyBefore(int Root, const std::string& Key, bool Deep) {
   if (FindSavedKey(Root, RelativeKey(Key)) != nullptr) return;
-  TSavedRegistryKey saved(RootKeyFromIndex(Root), AnsiText(RelativeKey(Key)), Deep);
+  TSavedRegistryKey saved(RootKeyFromIndex(Root), fw::AnsiFromWide(RelativeKey(Key)), Deep);
   TRunRecord record = Make(K::KeySaved, {NameBytes(saved.Path())}, {static_cast<uint32_t>(Root), saved.Flags()});
   record.Tree = saved.Tree();
   Record(std::move(record));
@@ -439,7 +441,7 @@ void TInstallRunJournal::NoteKeyBefore(int Root, const std::string& Key, bool De
 
 void TInstallRunJournal::NoteKeyCreated(int Root, const std::string& Key) {
   if (FindSavedKey(Root, RelativeKey(Key)) != nullptr) return;
-  TSavedRegistryKey made = TSavedRegistryKey::Missing(RootKeyFromIndex(Root), AnsiText(RelativeKey(Key)));
+  TSavedRegistryKey made = TSavedRegistryKey::Missing(RootKeyFromIndex(Root), fw::AnsiFromWide(RelativeKey(Key)));
   Record(Make(K::KeyMade, {NameBytes(made.Path())}, {static_cast<uint32_t>(Root)}));
   FSavedKeys.push_back({Root, std::move(made)});
 }
@@ -505,12 +507,12 @@ void TInstallRunJournal::RestoreSavedKeys(std::vector<std::string>& Report) {
 void TInstallRunJournal::RestoreValues(std::vector<std::string>& Report) {
   for (auto value = FValues.rbegin(); value != FValues.rend(); ++value) {
     if (!value->Pending) continue;
-    const std::string text = "the value " + AnsiText(value->Name) + " of " + KeyText(value->Root, value->Key);
+    const std::string text = "the value " + fw::AnsiFromWide(value->Name) + " of " + KeyText(value->Root, value->Key);
     const HKEY root = RootKeyFromIndex(value->Root);
     TRegistryTree::TValue now;
     const TValueRead read = ReadRegistryValue(root, value->Key, value->Name, now);
     const bool asBefore = value->State == TValueState::Missing ? read == TValueRead::Missing
-                                                                : read == TValueRead::Read && now == value->Before;
+                                                               : read == TValueRead::Read && now == value->Before;
     if (value->State == TValueState::Unreadable || asBefore) {
       // Nothing was saved to put back, or it is back already.
       value->Pending = false;
@@ -553,8 +555,8 @@ void TInstallRunJournal::RemoveKeyLevels(std::vector<std::string>& Report) {
       level->Pending = false;
       continue;
     }
-    Report.push_back("the registry key " + KeyText(level->Root, level->Key) + " (" +
-                     Reason(static_cast<DWORD>(error)) + kRetried + ")");
+    Report.push_back("the registry key " + KeyText(level->Root, level->Key) + " (" + Reason(static_cast<DWORD>(error)) +
+                     kRetried + ")");
   }
 }
 
@@ -718,8 +720,9 @@ void TInstallRunJournal::RemovePlacedFiles(std::vector<std::string>& Report) {
 }
 
 void TInstallRunJournal::RemoveMadeFolders(std::vector<std::string>& Report) {
-  const bool filesPending = std::any_of(FPlaced.begin(), FPlaced.end(), [](const TPlaced& f) { return f.Pending; }) ||
-                            std::any_of(FReplaced.begin(), FReplaced.end(), [](const TReplaced& r) { return r.Pending; });
+  const bool filesPending =
+      std::any_of(FPlaced.begin(), FPlaced.end(), [](const TPlaced& f) { return f.Pending; }) ||
+      std::any_of(FReplaced.begin(), FReplaced.end(), [](const TReplaced& r) { return r.Pending; });
   // Children were made after their parents: the deepest go first, each once empty.
   for (auto made = FFolders.rbegin(); made != FFolders.rend(); ++made) {
     if (!made->Pending) continue;
@@ -754,8 +757,8 @@ void TInstallRunJournal::RestoreUninstallKey(std::vector<std::string>& Report) {
     FUninstallKeyPending = false;
     return;
   }
-  const std::string text = "the uninstall entry HKEY_LOCAL_MACHINE\\" + FUninstallKeyBefore->PathText() +
-                           " (not put back as it was";
+  const std::string text =
+      "the uninstall entry HKEY_LOCAL_MACHINE\\" + FUninstallKeyBefore->PathText() + " (not put back as it was";
   if (!FUninstallKeyBefore->Saved()) {
     FUninstallKeyPending = false;
     Report.push_back(text + ")");
@@ -816,7 +819,8 @@ std::vector<TRunRecord> TInstallRunJournal::PendingRecords() const {
   for (const TPlaced& folder : FFolders)
     if (folder.Pending) records.push_back(Make(K::FolderPlacing, {folder.Path, folder.Id}));
   for (const TKeyLevel& level : FKeyLevels)
-    if (level.Pending) records.push_back(Make(K::KeyLevel, {NameBytes(level.Key)}, {static_cast<uint32_t>(level.Root)}));
+    if (level.Pending)
+      records.push_back(Make(K::KeyLevel, {NameBytes(level.Key)}, {static_cast<uint32_t>(level.Root)}));
   for (const TValueNote& value : FValues) {
     if (!value.Pending) continue;
     records.push_back(Make(K::ValueBefore, {NameBytes(value.Key), NameBytes(value.Name), value.Before.Data},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/WideText.h"
 #include "support/RegistryLinks.h"
 
 namespace setup {
@@ -68,7 +69,7 @@ fw::TRegKeyHandle OpenKeyNotFollowing(HKEY Root, const std::wstring& Path, REGSA
 }
 
 fw::TRegKeyHandle OpenKeyNotFollowing(HKEY Root, const std::string& Path, REGSAM Access) {
-  return OpenKeyNotFollowing(Root, WideText(Path), Access);
+  return OpenKeyNotFollowing(Root, fw::WideFromAnsi(Path), Access);
 }
 
 bool ReadRegistryTree(HKEY Key, TRegistryTree& Tree, int Depth) {
@@ -104,7 +105,7 @@ bool DeleteRegistryTree(HKEY Root, const std::wstring& Path) {
 }
 
 bool DeleteRegistryTree(HKEY Root, const std::string& Path) {
-  return DeleteRegistryTree(Root, WideText(Path));
+  return DeleteRegistryTree(Root, fw::WideFromAnsi(Path));
 }
 
 bool WriteRegistryTree(HKEY Root, const std::wstring& Path, const TRegistryTree& Tree) {
@@ -134,8 +135,8 @@ TValueRead ReadRegistryValue(HKEY Root, const std::wstring& Key, const std::wstr
     if (result == ERROR_FILE_NOT_FOUND) return TValueRead::Missing;
     if (result != ERROR_SUCCESS) return TValueRead::Unreadable;
     std::string data(size, '\0');
-    result = RegQueryValueExW(reached.Key.Get(), Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                              &size);
+    result =
+        RegQueryValueExW(reached.Key.Get(), Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
     if (result == ERROR_MORE_DATA) continue;
     if (result == ERROR_FILE_NOT_FOUND) return TValueRead::Missing;
     if (result != ERROR_SUCCESS) return TValueRead::Unreadable;
@@ -150,7 +151,7 @@ TValueRead ReadRegistryValue(HKEY Root, const std::wstring& Key, const std::wstr
 // --- TSavedRegistryKey -------------------------------------------------------------
 
 TSavedRegistryKey::TSavedRegistryKey(HKEY Root, const std::string& Path, bool Deep, int Depth)
-    : FRoot(Root), FPath(Relative(WideText(Path))), FDeep(Deep) {
+    : FRoot(Root), FPath(Relative(fw::WideFromAnsi(Path))), FDeep(Deep) {
   TReachedKey reached = OpenKeyWithoutLinks(FRoot, FPath, KEY_READ);
   if (reached.Reach == TKeyReach::Missing) return;
   FExisted = true;
@@ -163,7 +164,7 @@ TSavedRegistryKey::TSavedRegistryKey(HKEY Root, const std::string& Path, bool De
 }
 
 TSavedRegistryKey TSavedRegistryKey::Missing(HKEY Root, const std::string& Path) {
-  return TSavedRegistryKey(Root, Relative(WideText(Path)), true);
+  return TSavedRegistryKey(Root, Relative(fw::WideFromAnsi(Path)), true);
 }
 
 TSavedRegistryKey TSavedRegistryKey::Recorded(HKEY Root, std::wstring Path, uint8_t Flags, TRegistryTree Tree) {
@@ -175,7 +176,7 @@ TSavedRegistryKey TSavedRegistryKey::Recorded(HKEY Root, std::wstring Path, uint
 }
 
 std::string TSavedRegistryKey::PathText() const {
-  return AnsiText(FPath);
+  return fw::AnsiFromWide(FPath);
 }
 
 uint8_t TSavedRegistryKey::Flags() const {

@@ -106,8 +106,8 @@ TRunAnchor AnchorNewRun() {
     anchor.Record = anchor.Folder + "\\run.rec";
     fw::TRegKeyHandle key;
     DWORD disposition = 0;
-    LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kRuns) + "\\" + anchor.Name).c_str(), 0, nullptr,
-                                  0, KEY_READ | KEY_WRITE, nullptr, key.Put(), &disposition);
+    LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kRuns) + "\\" + anchor.Name).c_str(), 0, nullptr, 0,
+                                  KEY_READ | KEY_WRITE, nullptr, key.Put(), &disposition);
     if (result != ERROR_SUCCESS)
       throw IERunRecord("Setup cannot record its work under HKEY_LOCAL_MACHINE\\%s: %s", kRuns,
                         SystemErrorText(static_cast<uint32_t>(result)));

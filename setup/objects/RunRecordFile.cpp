@@ -25,8 +25,8 @@ TRunRecordObserver SetRunRecordObserver(TRunRecordObserver Observer) {
 
 std::unique_ptr<TRunRecordFile> TRunRecordFile::Create(const std::string& Path) {
   std::unique_ptr<TRunRecordFile> file(new TRunRecordFile(Path));
-  file->FFile.Reset(CreateFileA(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  file->FFile.Reset(
+      CreateFileA(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file->FFile) Fail(Path, GetLastError());
   file->Write(RunRecordFileHeader());
   file->Flush();
@@ -77,8 +77,8 @@ void TRunRecordFile::Rewrite(const std::vector<TRunRecord>& Records) {
     DeleteFileA(fresh.c_str());
     Fail(FPath, error);
   }
-  FFile.Reset(CreateFileA(FPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  FFile.Reset(CreateFileA(FPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                          nullptr));
   if (!FFile) Fail(FPath, GetLastError());
   SetFilePointer(FFile.Get(), 0, nullptr, FILE_END);
 }
@@ -96,8 +96,8 @@ bool ReadRunRecordFile(const std::string& Path, TRunRecordFileContents& Contents
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (1LL << 31)) return false;
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
   DWORD read = 0;
-  if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                         read != bytes.size()))
+  if (!bytes.empty() &&
+      (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size()))
     return false;
   Contents = DecodeRunRecordFile(bytes);
   return true;

@@ -191,7 +191,8 @@ TRunRecordFileContents DecodeRunRecordFile(const std::string& Bytes) {
   while (at < Bytes.size()) {
     TReader frame(Bytes.data() + at, Bytes.size() - at);
     uint32_t size = 0;
-    if (!frame.Number(size) || size == 0 || size > kLargestRecord || Bytes.size() - at - 4 < static_cast<size_t>(size) + 4) {
+    if (!frame.Number(size) || size == 0 || size > kLargestRecord ||
+        Bytes.size() - at - 4 < static_cast<size_t>(size) + 4) {
       contents.TornTail = true;
       break;
     }

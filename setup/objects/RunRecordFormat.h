@@ -46,35 +46,35 @@ inline bool operator==(const TRecordedTree& A, const TRecordedTree& B) {
 }
 
 enum class TRunRecordKind : uint8_t {
-  Begin = 1,          // UninstallKey: the run of the product whose log lies below it begins
-  UninstallKey,       // Key; Flags; Tree: the product's uninstall key as it was
-  RunFolder,          // Path: a folder of the run's own about to be made
-  Scratch,            // Path: a file or folder of the run's own about to be made there
-  ScratchTaken,       // Path: that name was someone else's; it is not the run's
-  Placing,            // Path, Id: the run's new file Id is about to take the free name Path
-  Replacing,          // Path, Id, OldId, Aside: Path (now OldId) is about to become Id;
-                      // its old file is about to get the second name Aside
-  AsideReady,         // Path, Id: that second name (or whole copy) is complete, the file Id
-  FolderPlacing,      // Path, Id: a folder the run made is about to take the name Path
-  KeyLevel,           // Key; Root: a missing key level the run is about to make
-  ValueBefore,        // Key, Name, Data; Root, State, Type: a value about to be written
-  ValueWritten,       // Key, Name, Data; Root, Type: that value as the run wrote it
-  SharedCount,        // Name; State, Count: a SharedDLLs count about to change
-  KeySaved,           // Key; Root, Flags; Tree: a key a registration is about to write
-  KeyMade,            // Key; Root: a key a registration made where none was
-  RestartMove,        // Path, Target: a move at the next restart about to be registered
-  WininitRename,      // Path (the INI file), Target, Name: a [Rename] line about to be written
-  Committed,          // the run ended well: what is left is its clean-up
-  PlaceRefused,       // Path, Id: the new file did not take the name (a file was there)
-  Placed,             // Path, Id: it did
+  Begin = 1,      // UninstallKey: the run of the product whose log lies below it begins
+  UninstallKey,   // Key; Flags; Tree: the product's uninstall key as it was
+  RunFolder,      // Path: a folder of the run's own about to be made
+  Scratch,        // Path: a file or folder of the run's own about to be made there
+  ScratchTaken,   // Path: that name was someone else's; it is not the run's
+  Placing,        // Path, Id: the run's new file Id is about to take the free name Path
+  Replacing,      // Path, Id, OldId, Aside: Path (now OldId) is about to become Id;
+                  // its old file is about to get the second name Aside
+  AsideReady,     // Path, Id: that second name (or whole copy) is complete, the file Id
+  FolderPlacing,  // Path, Id: a folder the run made is about to take the name Path
+  KeyLevel,       // Key; Root: a missing key level the run is about to make
+  ValueBefore,    // Key, Name, Data; Root, State, Type: a value about to be written
+  ValueWritten,   // Key, Name, Data; Root, Type: that value as the run wrote it
+  SharedCount,    // Name; State, Count: a SharedDLLs count about to change
+  KeySaved,       // Key; Root, Flags; Tree: a key a registration is about to write
+  KeyMade,        // Key; Root: a key a registration made where none was
+  RestartMove,    // Path, Target: a move at the next restart about to be registered
+  WininitRename,  // Path (the INI file), Target, Name: a [Rename] line about to be written
+  Committed,      // the run ended well: what is left is its clean-up
+  PlaceRefused,   // Path, Id: the new file did not take the name (a file was there)
+  Placed,         // Path, Id: it did
 };
 
 // The state of a value or count before the run changed it.
 enum class TValueState : uint8_t { Missing = 0, Present = 1, Unreadable = 2 };
 
 // The flags of a saved key.
-constexpr uint8_t kKeyDeep = 1;      // with everything below it, not only its values
-constexpr uint8_t kKeyExisted = 2;   // it was there
+constexpr uint8_t kKeyDeep = 1;        // with everything below it, not only its values
+constexpr uint8_t kKeyExisted = 2;     // it was there
 constexpr uint8_t kKeySavedWhole = 4;  // it was read whole (else it is left as it is)
 
 struct TRunRecord {

@@ -128,8 +128,7 @@ void TUninstallFileLog::LogMadeFolders(const std::string& Path) {
     TOpenedEntry opened(made->second);
     if (opened.Opened() && opened.IsFolder() && !opened.IsLink() && !opened.Id().empty())
       if (!WriteText(kMadeFoldersLogKey, made->second, opened.Id()))
-        throw IECustomInstallFile("Cannot write the uninstall log under %s",
-                                  FUninstallKey + "\\" + kMadeFoldersLogKey);
+        throw IECustomInstallFile("Cannot write the uninstall log under %s", FUninstallKey + "\\" + kMadeFoldersLogKey);
     FMadeFolders.erase(made);
   }
 }
@@ -139,8 +138,7 @@ void TUninstallFileLog::LogFile(const std::string& Path, const TLoggedWrite& Wri
   const std::string upper = fw::UpperCase(Path);
   if (FFiles.count(upper) == 0) {
     bool logged = TryLog(kFilesLogKey, Path);
-    for (int n = 1; !logged && n <= kMaxFilesLogRetries; ++n)
-      logged = TryLog(kFilesLogKey + std::to_string(n), Path);
+    for (int n = 1; !logged && n <= kMaxFilesLogRetries; ++n) logged = TryLog(kFilesLogKey + std::to_string(n), Path);
     if (!logged)
       throw IECustomInstallFile("Cannot log the file %s for the uninstaller under %s", Path,
                                 FUninstallKey + "\\" + kFilesLogKey);
@@ -189,7 +187,7 @@ void LogInstalledFile(const std::string& UninstallKey, const std::string& Path, 
 }
 
 void LogActiveXFile(const std::string& UninstallKey, const std::string& Path, TActiveXKind Kind,
-                   const TLoggedWrite& Written) {
+                    const TLoggedWrite& Written) {
   if (TUninstallFileLog* log = RunLogFor(UninstallKey)) return log->LogActiveX(Path, Kind, Written);
   TUninstallFileLog(UninstallKey).LogActiveX(Path, Kind, Written);
 }

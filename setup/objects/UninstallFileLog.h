@@ -9,9 +9,8 @@
 #include <set>
 #include <string>
 
-#include "gui/WinHandles.h"
-
 #include "UninstallLogFormat.h"
+#include "gui/WinHandles.h"
 
 namespace setup {
 
@@ -73,12 +72,12 @@ class TUninstallFileLog {
   bool WriteText(const std::string& Subkey, const std::string& Name, const std::string& Text);
 
   std::string FUninstallKey;
-  std::set<std::string> FFiles;    // upper-case paths the "Files" lists name
-  std::set<std::string> FActiveX;  // upper-case "path;kind" entries of "ActiveX"
-  std::map<std::string, TFileRecord> FRecords;  // by upper-case path
-  TLastEntries FLastEntries;                    // of the lists, with this run's entries
-  std::map<std::string, std::string> FMadeFolders;  // by upper case: folders this run made, not yet logged
-  std::set<std::string> FFoldersThere;              // upper case: folders found there or made
+  std::set<std::string> FFiles;                        // upper-case paths the "Files" lists name
+  std::set<std::string> FActiveX;                      // upper-case "path;kind" entries of "ActiveX"
+  std::map<std::string, TFileRecord> FRecords;         // by upper-case path
+  TLastEntries FLastEntries;                           // of the lists, with this run's entries
+  std::map<std::string, std::string> FMadeFolders;     // by upper case: folders this run made, not yet logged
+  std::set<std::string> FFoldersThere;                 // upper case: folders found there or made
   std::map<std::string, fw::TRegKeyHandle> FOpenKeys;  // by upper-case subkey
 };
 
@@ -86,7 +85,7 @@ class TUninstallFileLog {
 // a log read for the call.
 void LogInstalledFile(const std::string& UninstallKey, const std::string& Path, const TLoggedWrite& Written);
 void LogActiveXFile(const std::string& UninstallKey, const std::string& Path, TActiveXKind Kind,
-                   const TLoggedWrite& Written);
+                    const TLoggedWrite& Written);
 bool IsFileLogged(const std::string& UninstallKey, const std::string& Path);
 bool IsSharedCountLogged(const std::string& UninstallKey, const std::string& Path);
 

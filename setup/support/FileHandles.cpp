@@ -215,8 +215,8 @@ bool ReadFileIdentity(const std::string& Path, TFileIdentity& Identity) {
 }
 
 THeldFile::THeldFile(const std::string& Path, bool AllowDeletion)
-    : FHandle(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | (AllowDeletion ? FILE_SHARE_DELETE : 0), nullptr,
-                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
+    : FHandle(CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | (AllowDeletion ? FILE_SHARE_DELETE : 0),
+                          nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
   if (!FHandle) {
     FError = GetLastError();
     return;

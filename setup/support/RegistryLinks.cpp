@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/SysUtils.h"
+#include "gui/WideText.h"
 
 namespace setup {
 
@@ -24,9 +25,9 @@ TNtDeleteKey NtDeleteKeyFunction() {
 
 // Whether the link at Path (upper case) below Root is one Windows keeps itself.
 bool IsWindowsOwnLink(HKEY Root, const std::string& Path) {
-  static constexpr std::array<std::string_view, 3> kMachine = {
-      "SYSTEM\\CURRENTCONTROLSET", "SYSTEM\\CURRENTCONTROLSET\\HARDWARE PROFILES\\CURRENT",
-      "SOFTWARE\\WOW6432NODE\\CLASSES"};
+  static constexpr std::array<std::string_view, 3> kMachine = {"SYSTEM\\CURRENTCONTROLSET",
+                                                               "SYSTEM\\CURRENTCONTROLSET\\HARDWARE PROFILES\\CURRENT",
+                                                               "SOFTWARE\\WOW6432NODE\\CLASSES"};
   if (Root == HKEY_LOCAL_MACHINE)
     for (std::string_view own : kMachine)
       if (Path == own) return true;
@@ -131,7 +132,7 @@ TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::wstring& Path, REGSAM Acce
     if (IsRegistryLink(next.Get())) {
       if (!IsWindowsOwnLink(Root, walked)) {
         reached.Reach = TKeyReach::Link;
-        reached.LinkLevel = AnsiText(walked);
+        reached.LinkLevel = fw::AnsiFromWide(walked);
         if (last) reached.Key = std::move(next);
         return reached;
       }
@@ -155,7 +156,7 @@ TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::wstring& Path, REGSAM Acce
 }
 
 TReachedKey OpenKeyWithoutLinks(HKEY Root, const std::string& Path, REGSAM Access) {
-  return OpenKeyWithoutLinks(Root, WideText(Path), Access);
+  return OpenKeyWithoutLinks(Root, fw::WideFromAnsi(Path), Access);
 }
 
 bool ReadStoredValue(HKEY Key, const std::string& Name, TStoredValue& Value, size_t Limit) {
@@ -163,8 +164,8 @@ bool ReadStoredValue(HKEY Key, const std::string& Name, TStoredValue& Value, siz
   if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
   if (Limit != 0 && size > Limit) return false;
   std::string data(size, '\0');
-  if (size > 0 && RegQueryValueExA(Key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-                      ERROR_SUCCESS)
+  if (size > 0 &&
+      RegQueryValueExA(Key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
     return false;
   data.resize(size);
   Value.Type = type;
@@ -223,8 +224,8 @@ bool DeleteOpenedKey(HKEY Key, LONG& Error) {
   }
   const LONG status = deleteKey(Key);
   if (status == 0) return true;
-  Error = status == static_cast<LONG>(0xC0000121) /* STATUS_CANNOT_DELETE */ ? ERROR_KEY_HAS_CHILDREN
-                                                                                : ERROR_ACCESS_DENIED;
+  Error =
+      status == static_cast<LONG>(0xC0000121) /* STATUS_CANNOT_DELETE */ ? ERROR_KEY_HAS_CHILDREN : ERROR_ACCESS_DENIED;
   return false;
 }
 
@@ -233,7 +234,7 @@ bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::wstring& Name, LONG& Erro
 }
 
 bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::string& Name, LONG& Error) {
-  return DeleteTree(Parent, WideText(Name), 0, Error);
+  return DeleteTree(Parent, fw::WideFromAnsi(Name), 0, Error);
 }
 
 std::vector<std::wstring> SubkeyTextsOf(HKEY Key) {
@@ -247,24 +248,6 @@ std::vector<std::wstring> SubkeyTextsOf(HKEY Key) {
     names.emplace_back(name.data(), length);
   }
   return names;
-}
-
-std::wstring WideText(const std::string& Text) {
-  if (Text.empty()) return std::wstring();
-  const int needed = MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(needed > 0 ? needed : 0), L'\0');
-  if (needed > 0) MultiByteToWideChar(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), wide.data(), needed);
-  return wide;
-}
-
-std::string AnsiText(const std::wstring& Text) {
-  if (Text.empty()) return std::string();
-  const int needed =
-      WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(needed > 0 ? needed : 0), '\0');
-  if (needed > 0)
-    WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), ansi.data(), needed, nullptr, nullptr);
-  return ansi;
 }
 
 }  // namespace setup

@@ -72,9 +72,5 @@ bool DeleteOpenedKey(HKEY Key, LONG& Error);
 bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::string& Name, LONG& Error);
 bool DeleteKeyTreeWithoutLinks(HKEY Parent, const std::wstring& Name, LONG& Error);
 
-// Text in the system's ANSI code page as UTF-16, and back (what the code page cannot
-// spell becomes its default character).
-std::wstring WideText(const std::string& Text);
-std::string AnsiText(const std::wstring& Text);
 
 }  // namespace setup

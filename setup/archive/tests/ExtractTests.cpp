@@ -301,45 +301,45 @@ TEST_F(Extraction, AReplacementThatFailsLeavesTheOldTargetWhole) {
     EXPECT_EQ(FilesIn(Path("run")), std::vector<std::string>{}) << Case;
   };
   for (TKeptRecord* run : {static_cast<TKeptRecord*>(nullptr), &record}) {
-  SCOPED_TRACE(run != nullptr ? "within a run" : "outside a run");
-  Archive.SetReplacementRecord(run);
-  Archive.OnStatus = nullptr;
-  Archive.SetAbort(false);
-  log = EventLog();
-  log.Attach(Archive);
+    SCOPED_TRACE(run != nullptr ? "within a run" : "outside a run");
+    Archive.SetReplacementRecord(run);
+    Archive.OnStatus = nullptr;
+    Archive.SetAbort(false);
+    log = EventLog();
+    log.Attach(Archive);
 
-  // Mapped by another process (here: a view whose handles are closed): a mapped file
-  // cannot lose its name, so the replacement is refused.
-  WriteBytes(target, older);
-  void* view = nullptr;
-  {
-    fw::TFileHandle file(CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(file);
-    fw::TFileHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    ASSERT_TRUE(mapping.Get() != nullptr);
-    view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
-    ASSERT_NE(view, nullptr);
-  }
-  EXPECT_THROW(extract(), EQnlkCompress);
-  EXPECT_EQ(std::memcmp(view, older.data(), older.size()), 0);
-  UnmapViewOfFile(view);  // what is deleted while mapped goes with the view
-  expectOldWhole("mapped");
+    // Mapped by another process (here: a view whose handles are closed): a mapped file
+    // cannot lose its name, so the replacement is refused.
+    WriteBytes(target, older);
+    void* view = nullptr;
+    {
+      fw::TFileHandle file(CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(file);
+      fw::TFileHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+      ASSERT_TRUE(mapping.Get() != nullptr);
+      view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
+      ASSERT_NE(view, nullptr);
+    }
+    EXPECT_THROW(extract(), EQnlkCompress);
+    EXPECT_EQ(std::memcmp(view, older.data(), older.size()), 0);
+    UnmapViewOfFile(view);  // what is deleted while mapped goes with the view
+    expectOldWhole("mapped");
 
-  // An error while the new file is written.
-  Archive.OnStatus = [](TQnlkCompress*, const TlzhFileStats& s) {
-    if (s.FileDone >= 1500000) throw EQnlkCompress("The device is not ready");
-  };
-  EXPECT_THROW(extract(), EQnlkCompress);
-  expectOldWhole("failed write");
+    // An error while the new file is written.
+    Archive.OnStatus = [](TQnlkCompress*, const TlzhFileStats& s) {
+      if (s.FileDone >= 1500000) throw EQnlkCompress("The device is not ready");
+    };
+    EXPECT_THROW(extract(), EQnlkCompress);
+    expectOldWhole("failed write");
 
-  // A cancel half-way.
-  Archive.OnStatus = [](TQnlkCompress* c, const TlzhFileStats& s) {
-    if (s.FileDone >= 1500000) c->SetAbort(true);
-  };
-  extract();
-  EXPECT_EQ(log.Aborted, 1);
-  expectOldWhole("cancelled");
+    // A cancel half-way.
+    Archive.OnStatus = [](TQnlkCompress* c, const TlzhFileStats& s) {
+      if (s.FileDone >= 1500000) c->SetAbort(true);
+    };
+    extract();
+    EXPECT_EQ(log.Aborted, 1);
+    expectOldWhole("cancelled");
   }
 }
 
@@ -391,8 +391,8 @@ TEST_F(Extraction, AHeldArchiveIsOpenedOnceAndClosedWhenTheHoldEnds) {
     EXPECT_EQ(ReadBytes(Path("out\\other.txt")), TextBytes(900));
     {
       // Nobody holds files.1 any more: it opens without sharing.
-      fw::TFileHandle alone(
-          CreateFileA(Path("files.1").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      fw::TFileHandle alone(CreateFileA(Path("files.1").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
       EXPECT_TRUE(alone) << "the other archive dropped the held one";
     }
     Archive.SetCompressedFile(Path("files.1"));

@@ -6,11 +6,11 @@
 #include "gui/Graphics.h"
 #include "objects/InstallFile.h"
 #include "objects/InstallRunJournal.h"
-#include "support/FileAttributes.h"
 #include "objects/NetInstallLocation.h"
 #include "objects/UninstallEXE.h"
 #include "paths/EngineSpecifiers.h"
 #include "paths/StandardSpecifiers.h"
+#include "support/FileAttributes.h"
 #include "support/InstallInformation.h"
 #include "support/NetInstallLocation.h"
 
@@ -27,16 +27,15 @@ TEST_F(EngineStart, ARunThatDiedIsTakenBackFirstAndToldInALine) {
   const std::string made = Scratch / "made\\deeper";
   std::string name;
   {
-    std::unique_ptr<TInstallRunJournal> run =
-        TInstallRunJournal::Begin(std::string(kUninstallRootKey) + kTestProduct);
+    std::unique_ptr<TInstallRunJournal> run = TInstallRunJournal::Begin(std::string(kUninstallRootKey) + kTestProduct);
     name = run->Anchor().Name;
     ASSERT_TRUE(run->MakeFolder(made));
     // Its process is gone: the anchor names none.
     const uint64_t none = 0;
     fw::TRegKeyHandle anchor;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\URQ\\Runs\\" + name).c_str(), 0, KEY_SET_VALUE,
-                            anchor.Put()),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\URQ\\Runs\\" + name).c_str(), 0, KEY_SET_VALUE, anchor.Put()),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(anchor.Get(), "Process", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&none), sizeof none),
               ERROR_SUCCESS);
   }  // left as a killed run leaves it

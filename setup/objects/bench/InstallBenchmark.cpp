@@ -65,7 +65,9 @@ struct TBenchFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fail(const char* What) { throw TBenchFailure(What); }
+[[noreturn]] void Fail(const char* What) {
+  throw TBenchFailure(What);
+}
 
 void MakeFile(const std::string& Path, size_t Size, uint64_t& State) {
   std::vector<char> data(Size);
@@ -171,7 +173,9 @@ void InstallWithZlibAlone(const std::string& Archive, const std::string& Folder,
 
 // The records a run writes, counted as they are written.
 uint64_t gRecords = 0;
-void CountRecord(uint64_t, TRunRecordKind) { ++gRecords; }
+void CountRecord(uint64_t, TRunRecordKind) {
+  ++gRecords;
+}
 
 // The time of appending Count records of a run's typical size (a file's path and
 // identity) to a record file of their own.
@@ -213,8 +217,6 @@ class TBenchRemains {
  private:
   std::string FRoot;
 };
-
-
 
 // One installation run of the objects as the engine runs it: the run's log read first.
 double TimedRun(TBenchEngine& Engine) {
@@ -317,8 +319,8 @@ void Run(int Count, const std::string& Root) {
       "repair over it with the objects: %.3f s%s; the same safe work with zlib and plain calls: %.3f s%s; "
       "ratio %.2f\n",
       repair, Rounds(repairs).c_str(), floorSafe, Rounds(floorsSafe).c_str(), repair / floorSafe);
-  std::printf("the repair against zlib and plain calls writing each target in place: %.3f s%s; ratio %.2f\n",
-              floorOver, Rounds(floorsOver).c_str(), repair / floorOver);
+  std::printf("the repair against zlib and plain calls writing each target in place: %.3f s%s; ratio %.2f\n", floorOver,
+              Rounds(floorsOver).c_str(), repair / floorOver);
   std::printf("the archive's extraction alone, file by file: %.3f s; first installation's ratio to it: %.2f\n",
               archiveAlone, firstRun / archiveAlone);
   const double firstRecordTime = RecordWritingTime(Root, firstRecords),

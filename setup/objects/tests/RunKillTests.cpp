@@ -17,10 +17,10 @@
 #include "Files.h"
 #include "ObjectTestSupport.h"
 #include "archive/FileSystem.h"
+#include "objects/FileReplacement.h"
 #include "objects/InstallFile.h"
 #include "objects/InstallGroups.h"
 #include "objects/InstallRegistry.h"
-#include "objects/FileReplacement.h"
 #include "objects/InstallRunJournal.h"
 #include "objects/RunAnchor.h"
 #include "objects/ShellLinks.h"
@@ -207,7 +207,8 @@ std::wstring Wide(const std::string& Text) {
 // Everything of the machine the product's runs touch, and what runs leave.
 std::string Machine(const std::string& Root) {
   std::ostringstream out;
-  for (const char* folder : {"Product", "Shared", "Menu"}) DescribeFiles(Root + "\\" + folder, folder + std::string("\\"), out);
+  for (const char* folder : {"Product", "Shared", "Menu"})
+    DescribeFiles(Root + "\\" + folder, folder + std::string("\\"), out);
   DescribeKey(HKEY_LOCAL_MACHINE, Wide(std::string(kUninstallRootKey + 1) + ProductName(Root)), out);
   DescribeKey(HKEY_CURRENT_USER, Wide(SettingsKey(Root).substr(1)), out);
   const std::string upper = fw::UpperCase(Root), shortRoot = fw::UpperCase(ShortPathName(Root));
@@ -243,10 +244,9 @@ std::vector<std::string> LeftByDeadRuns() {
 // The victim's process: the run, killed at its k-th record.
 void KillHere(uint64_t Written, TRunRecordKind Kind) {
   static const uint64_t at = std::stoull(Environment(kKillAt));
-  if (Written >= at) TerminateProcess(GetCurrentProcess(), Kind == TRunRecordKind::Committed ? kKilledAfterItsEnd : kKilled);
+  if (Written >= at)
+    TerminateProcess(GetCurrentProcess(), Kind == TRunRecordKind::Committed ? kKilledAfterItsEnd : kKilled);
 }
-
-
 
 class RunKill : public ::testing::Test {
  protected:
@@ -256,8 +256,9 @@ class RunKill : public ::testing::Test {
     SetEnvironmentVariableA(kKillAt, std::to_string(K).c_str());
     SetEnvironmentVariableA(kKillRoot, Root.c_str());
     SetEnvironmentVariableA(kKillVersion, std::to_string(Version).c_str());
-    std::string command = "\"" + testsupport::BesideProgram("objects_tests.exe") +
-                          "\" --gtest_also_run_disabled_tests --gtest_filter=RunKillVictim.DISABLED_Run --gtest_brief=1";
+    std::string command =
+        "\"" + testsupport::BesideProgram("objects_tests.exe") +
+        "\" --gtest_also_run_disabled_tests --gtest_filter=RunKillVictim.DISABLED_Run --gtest_brief=1";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -14,6 +14,7 @@
 #include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "archive/FileSystem.h"
+#include "gui/WideText.h"
 #include "objects/FileRegistration.h"
 #include "objects/InstallFile.h"
 #include "objects/InstallGroups.h"
@@ -218,7 +219,7 @@ TEST_F(RunUndo, ValuesComeBackByteForByteWhateverTheirCharacters) {
   const std::wstring before = L"C:\\Users\\\u03a9\u0142\\\u4e2d\u6587\\tool.exe";
   {
     fw::TRegKeyHandle opened;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, WideText(key.substr(1)).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, fw::WideFromAnsi(key.substr(1)).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, opened.Put(), nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExW(opened.Get(), L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(before.c_str()),
@@ -232,7 +233,7 @@ TEST_F(RunUndo, ValuesComeBackByteForByteWhateverTheirCharacters) {
   values->Entries()->Entry(0)->SetText("C:\\Program Files\\tool.exe");
   EXPECT_EQ(RunTakenBack([&] { values->Process(); }), std::vector<std::string>{});
   TRegistryTree::TValue now;
-  ASSERT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, WideText(key), L"Path", now), TValueRead::Read);
+  ASSERT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, fw::WideFromAnsi(key), L"Path", now), TValueRead::Read);
   EXPECT_EQ(now.Type, static_cast<uint32_t>(REG_SZ));
   EXPECT_EQ(NameOfBytes(now.Data), before + L'\0');
 }
@@ -303,24 +304,30 @@ TEST_F(RunUndo, WhatWasThereBeforeTheRunStaysAsItWas) {
   const DWORD attributes = GetFileAttributesA(existing.c_str());
   ASSERT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
   const std::string earlier = Scratch.Folder("earlier");
-  ASSERT_TRUE(CopyFileA(testsupport::BesideProgram("file_probe.tlb").c_str(), (earlier + "\\probe.tlb").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(testsupport::BesideProgram("file_com_library.dll").c_str(), (earlier + "\\probe.dll").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileA(testsupport::BesideProgram("file_probe.tlb").c_str(), (earlier + "\\probe.tlb").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileA(testsupport::BesideProgram("file_com_library.dll").c_str(), (earlier + "\\probe.dll").c_str(), FALSE));
   RegisterTypeLibraryFile(earlier + "\\probe.tlb");
   RegisterSelfRegisteringLibrary(earlier + "\\probe.dll", "Earlier");
-  ASSERT_TRUE(CopyFileA(testsupport::BesideProgram("file_com_server.exe").c_str(), (earlier + "\\server.exe").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileA(testsupport::BesideProgram("file_com_server.exe").c_str(), (earlier + "\\server.exe").c_str(), FALSE));
   RegisterSelfRegisteringServer(earlier + "\\server.exe");
   const std::string server = ReadRegString(hkClassesRoot, std::string(kServerKey) + "\\LocalServer32", "", "-");
   ASSERT_EQ(server, earlier + "\\server.exe");
   const std::string classes = ReadRegString(hkClassesRoot, std::string(kClassKey) + "\\InprocServer32", "", "-");
-  const std::string types = ReadRegString(hkClassesRoot, std::string(kTypeLibraryKey) + "\\1.0\\0\\" + platform, "", "-");
+  const std::string types =
+      ReadRegString(hkClassesRoot, std::string(kTypeLibraryKey) + "\\1.0\\0\\" + platform, "", "-");
   ASSERT_EQ(classes, earlier + "\\probe.dll");
   ASSERT_EQ(types, earlier + "\\probe.tlb");
 
   // The run: a file below the folder, values in the keys, its own copies registered.
   AddFile(existing + "\\sub\\deeper", "data.txt", "data");
   const std::string app = Scratch / "app";
-  for (const auto& [name, built] : std::vector<std::pair<std::string, std::string>>{
-           {"probe.tlb", "file_probe.tlb"}, {"probe.dll", "file_com_library.dll"}, {"server.exe", "file_com_server.exe"}}) {
+  for (const auto& [name, built] :
+       std::vector<std::pair<std::string, std::string>>{{"probe.tlb", "file_probe.tlb"},
+                                                        {"probe.dll", "file_com_library.dll"},
+                                                        {"server.exe", "file_com_server.exe"}}) {
     TInstallFile* com = AddFile(app, name, "", testsupport::BesideProgram(built));
     com->SetActiveX(true);
     com->SetFileType(iftNormal);
@@ -434,12 +441,12 @@ TEST(SavedRegistryKey, WhatWasNotReadWholeIsLeftAsItIs) {
 
   // Read whole, the key comes back as it was, names the ANSI code page cannot spell too.
   ASSERT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, root + "\\Link"));
-  const std::wstring wide = WideText(root) + L"\\\u4e2d\u6587";
+  const std::wstring wide = fw::WideFromAnsi(root) + L"\\\u4e2d\u6587";
   {
     fw::TRegKeyHandle key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(),
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExW(key.Get(), L"\u03a9\u0142", 0, REG_BINARY, reinterpret_cast<const BYTE*>("\1\2"), 2),
               ERROR_SUCCESS);
   }
