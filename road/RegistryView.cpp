@@ -15,19 +15,6 @@ fw::TRegKeyHandle OpenForReading(HKEY Root, const std::string& Path) {
 
 }  // namespace
 
-std::vector<std::string> SubkeyNames(HKEY Root, const std::string& Path) {
-  std::vector<std::string> names;
-  fw::TRegKeyHandle key = OpenForReading(Root, Path);
-  if (!key) return names;
-  char name[256];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
-}
-
 std::vector<TRegValue> KeyValues(HKEY Root, const std::string& Path) {
   std::vector<TRegValue> values;
   fw::TRegKeyHandle key = OpenForReading(Root, Path);

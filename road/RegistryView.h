@@ -19,7 +19,7 @@ struct TRegValue {
 
 using testsupport::KeyExists;
 using testsupport::RootKeyName;
-std::vector<std::string> SubkeyNames(HKEY Root, const std::string& Path);
+using testsupport::SubkeyNames;
 std::vector<TRegValue> KeyValues(HKEY Root, const std::string& Path);
 // A string value (REG_SZ or REG_EXPAND_SZ); nothing when the key or value is missing.
 std::optional<std::string> ReadString(HKEY Root, const std::string& Path, const std::string& Name);

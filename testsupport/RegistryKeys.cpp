@@ -27,17 +27,6 @@ bool IsLink(HKEY Key) {
          type == REG_LINK;
 }
 
-std::vector<std::string> SubkeyNames(HKEY Key) {
-  std::vector<std::string> names;
-  char name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(Key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
-}
-
 // Deletes Parent\Name and what lies below it; a link is deleted as a link.
 void DeleteSubtree(HKEY Parent, const std::string& Name, TNtDeleteKey DeleteKey) {
   fw::TRegKeyHandle key;
@@ -100,6 +89,43 @@ bool DeleteRegistryTree(HKEY Root, const std::string& Path) {
   if (TNtDeleteKey deleteKey = NtDeleteKeyFunction()) DeleteSubtree(Root, path, deleteKey);
   fw::TRegKeyHandle key;
   return RegOpenKeyExA(Root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, key.Put()) != ERROR_SUCCESS;
+}
+
+std::vector<std::string> SubkeyNames(HKEY Key) {
+  std::vector<std::string> names;
+  char name[256];  // a key's name has 255 characters at most
+  for (DWORD index = 0;; ++index) {
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(Key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
+std::vector<std::string> SubkeyNames(HKEY Root, const std::string& Path) {
+  fw::TRegKeyHandle key;
+  if (RegOpenKeyExA(Root, WithoutLeadingBackslash(Path).c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return {};
+  return SubkeyNames(key.Get());
+}
+
+std::vector<std::string> ValueNames(HKEY Key) {
+  std::vector<std::string> names;
+  std::vector<char> name(16384);  // a value's name has 16,383 characters at most
+  for (DWORD index = 0;; ++index) {
+    DWORD length = static_cast<DWORD>(name.size());
+    if (RegEnumValueA(Key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.emplace_back(name.data(), length);
+  }
+  return names;
+}
+
+std::string TextValue(HKEY Key, const std::string& Name) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return "";
+  std::vector<char> data(size + 1, '\0');
+  if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
+    return "";
+  return std::string(data.data());
 }
 
 void DeleteKeyWhenEmpty(HKEY Root, const std::string& Path) {

@@ -5,11 +5,20 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 // Whether Root\Path can be opened for reading.
 bool KeyExists(HKEY Root, const std::string& Path);
+
+// The names of an open key's subkeys; of Root\Path's, none when it cannot be opened.
+std::vector<std::string> SubkeyNames(HKEY Key);
+std::vector<std::string> SubkeyNames(HKEY Root, const std::string& Path);
+// The names of an open key's values.
+std::vector<std::string> ValueNames(HKEY Key);
+// The text of an open key's value Name up to its first zero; empty when it is missing.
+std::string TextValue(HKEY Key, const std::string& Name);
 
 // Writes the value Name of Root\Key with the type and bytes given (a text's terminating
 // zero is the caller's to include), making the key when missing; throws

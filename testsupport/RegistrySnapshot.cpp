@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "RegistryKeys.h"
 #include "gui/WinHandles.h"
 
 namespace testsupport {
@@ -16,21 +17,6 @@ using TValue = TSavedRegistryTree::TValue;
 
 std::string WithoutLeadingBackslash(const std::string& Path) {
   return !Path.empty() && Path.front() == '\\' ? Path.substr(1) : Path;
-}
-
-std::vector<std::string> SubkeyNames(HKEY Key) {
-  std::vector<std::string> names;
-  DWORD count = 0, longest = 0;
-  if (RegQueryInfoKeyA(Key, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr) != ERROR_SUCCESS)
-    return names;
-  std::vector<char> name(longest + 2);
-  for (DWORD index = 0;; ++index) {
-    DWORD length = static_cast<DWORD>(name.size());
-    if (RegEnumKeyExA(Key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name.data(), length);
-  }
-  return names;
 }
 
 std::vector<TValue> ReadValues(HKEY Key) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RegistryKeys.h"
 #include "gui/WinHandles.h"
 
 namespace testsupport {
@@ -35,15 +36,6 @@ std::vector<std::string> MultiStrings(const std::vector<char>& Data) {
 
 std::string WithoutNtPrefix(const std::string& Path) {
   return Path.compare(0, 4, kNtPrefix) == 0 ? Path.substr(4) : Path;
-}
-
-std::string StringValue(HKEY Key, const std::string& Name) {
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return "";
-  std::vector<char> data(size + 1, '\0');
-  if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-    return "";
-  return std::string(data.data());
 }
 
 std::string WininitFile() {
@@ -149,7 +141,7 @@ std::vector<TRunOnceValue> RunOnceValues() {
       DWORD length = sizeof name;
       if (RegEnumValueA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
       const std::string valueName(name, length);
-      values.push_back({root, valueName, StringValue(key.Get(), valueName)});
+      values.push_back({root, valueName, TextValue(key.Get(), valueName)});
     }
   }
   return values;

@@ -26,16 +26,7 @@ std::string TemporaryFolder() {
 }
 
 std::vector<std::string> AnchorNames() {
-  std::vector<std::string> names;
-  fw::TRegKeyHandle key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRuns, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return names;
-  char name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
+  return SubkeyNames(HKEY_LOCAL_MACHINE, kRuns);
 }
 
 std::vector<std::string> RunFolders() {

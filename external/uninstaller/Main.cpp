@@ -9,33 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "ProgramCall.h"
 #include "gui/WinHandles.h"
 #include "objects/InstallRunJournal.h"
 #include "objects/UninstallRemoval.h"
 #include "objects/UninstallReportText.h"
 
 namespace {
-
-// The command line after the program's own name.
-std::string Arguments() {
-  std::string line = GetCommandLineA();
-  size_t end = 0;
-  if (!line.empty() && line[0] == '"') {
-    end = line.find('"', 1);
-    end = end == std::string::npos ? line.size() : end + 1;
-  } else {
-    end = line.find_first_of(" \t");
-    if (end == std::string::npos) end = line.size();
-  }
-  return line.substr(end);
-}
-
-// The running program's own path; empty when it cannot be told.
-std::string OwnProgram() {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
-}
 
 // What a message box on this screen can show: a box grows with its text and does not
 // break a line without blanks, so the report's lines are as many as fit two thirds of the
@@ -115,7 +95,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything else: an installation that died half-way leaves the machine as it was
   // before it, so that what is removed is what finished installations made.
   const std::string takenBack = TakenBackText(setup::TakeBackUnfinishedRuns());
-  const std::string product = setup::ProductNameFromArguments(Arguments());
+  const std::string product = setup::ProductNameFromArguments(uninstaller::CommandArguments());
   const std::string reportFile = ReportFile();
   const bool quiet = !reportFile.empty();
   const char* caption = "Uninstall";
@@ -136,7 +116,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                          caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
   const setup::TUninstallReport report =
-      setup::UninstallProduct(product, setup::MachineFolderRules(), OwnProgram(), calls);
+      setup::UninstallProduct(product, setup::MachineFolderRules(), uninstaller::OwnProgramPath(), calls);
   const int exitCode = ExitCodeOf(report);
   // The report file holds every line whole; so does the file a box names when it shows
   // less than all of the report.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RegistryKeys.h"
 #include "RegistrySnapshot.h"
 #include "gui/WinHandles.h"
 
@@ -20,51 +21,6 @@ bool StartsWithNoCase(const std::string& Text, const std::string& Prefix) {
   return Text.size() >= Prefix.size() && Upper(Text.substr(0, Prefix.size())) == Upper(Prefix);
 }
 
-std::vector<std::string> ValueNames(HKEY Key) {
-  std::vector<std::string> names;
-  char name[16384];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = sizeof name;
-    if (RegEnumValueA(Key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
-}
-
-std::vector<std::string> SubkeyNames(HKEY Root, const char* Path) {
-  std::vector<std::string> names;
-  fw::TRegKeyHandle key;
-  if (RegOpenKeyExA(Root, Path, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return names;
-  char name[256];
-  for (DWORD index = 0;; ++index) {
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, length);
-  }
-  return names;
-}
-
-std::string StringValue(HKEY Key, const std::string& Name) {
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return "";
-  std::vector<char> data(size + 1, '\0');
-  if (RegQueryValueExA(Key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
-    return "";
-  return std::string(data.data());
-}
-
-// A key that has neither subkeys nor values is deleted.
-void DeleteKeyWhenEmpty(HKEY Root, const char* Path) {
-  fw::TRegKeyHandle key;
-  if (RegOpenKeyExA(Root, Path, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return;
-  DWORD subkeys = 0, values = 0;
-  if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
-                       nullptr, nullptr) != ERROR_SUCCESS)
-    return;
-  key.Reset();
-  if (subkeys == 0 && values == 0) RegDeleteKeyA(Root, Path);
-}
-
 }  // namespace
 
 int CancelPendingRenamesBelow(const std::string& Folder) {
@@ -81,7 +37,7 @@ std::vector<TRunOnceEntry> RunOnceEntries(const std::string& Prefix) {
 }
 
 std::vector<std::string> InstallRecords() {
-  return SubkeyNames(HKEY_LOCAL_MACHINE, kRecordsKey);
+  return testsupport::SubkeyNames(HKEY_LOCAL_MACHINE, kRecordsKey);
 }
 
 std::vector<std::pair<std::string, std::string>> UnfinishedItems(const std::string& Record) {
@@ -90,14 +46,15 @@ std::vector<std::pair<std::string, std::string>> UnfinishedItems(const std::stri
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kRecordsKey) + "\\" + Record + "\\Unfinished").c_str(), 0,
                     KEY_READ, key.Put()) != ERROR_SUCCESS)
     return items;
-  for (const std::string& name : ValueNames(key.Get())) items.emplace_back(name, StringValue(key.Get(), name));
+  for (const std::string& name : testsupport::ValueNames(key.Get()))
+    items.emplace_back(name, testsupport::TextValue(key.Get(), name));
   return items;
 }
 
 void DeleteInstallRecord(const std::string& Name) {
   testsupport::DeleteRegistryTree(HKEY_LOCAL_MACHINE, std::string("\\") + kRecordsKey + "\\" + Name);
-  DeleteKeyWhenEmpty(HKEY_LOCAL_MACHINE, kRecordsKey);
-  DeleteKeyWhenEmpty(HKEY_LOCAL_MACHINE, "SOFTWARE\\URQ");
+  testsupport::DeleteKeyWhenEmpty(HKEY_LOCAL_MACHINE, kRecordsKey);
+  testsupport::DeleteKeyWhenEmpty(HKEY_LOCAL_MACHINE, "SOFTWARE\\URQ");
 }
 
 TRestartLeftovers::TRestartLeftovers(const std::string& RunOncePrefix)

@@ -85,13 +85,7 @@ bool DeleteTree(HKEY Parent, const std::wstring& Name, int Depth, LONG& Error) {
 }  // namespace
 
 fw::TRegKeyHandle OpenSubkeyItself(HKEY Parent, const std::string& Name, REGSAM Access) {
-  fw::TRegKeyHandle key;
-  const LONG result = RegOpenKeyExA(Parent, Name.c_str(), REG_OPTION_OPEN_LINK, Access, key.Put());
-  if (result != ERROR_SUCCESS) {
-    key.Release();
-    SetLastError(static_cast<DWORD>(result));
-  }
-  return key;
+  return OpenSubkeyItself(Parent, fw::WideFromAnsi(Name), Access);
 }
 
 fw::TRegKeyHandle OpenSubkeyItself(HKEY Parent, const std::wstring& Name, REGSAM Access) {

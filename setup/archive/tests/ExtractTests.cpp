@@ -4,6 +4,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "ArchiveText.h"
+#include "MappedView.h"
 #include "FileSystem.h"
 #include "support/FileHandles.h"
 #include "support/Sha0.h"
@@ -311,19 +312,11 @@ TEST_F(Extraction, AReplacementThatFailsLeavesTheOldTargetWhole) {
     // Mapped by another process (here: a view whose handles are closed): a mapped file
     // cannot lose its name, so the replacement is refused.
     WriteBytes(target, older);
-    void* view = nullptr;
-    {
-      fw::TFileHandle file(CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, 0, nullptr));
-      ASSERT_TRUE(file);
-      fw::TFileHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-      ASSERT_TRUE(mapping.Get() != nullptr);
-      view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
-      ASSERT_NE(view, nullptr);
-    }
+    testsupport::TMappedView view(target);
+    ASSERT_NE(view.Data(), nullptr);
     EXPECT_THROW(extract(), EQnlkCompress);
-    EXPECT_EQ(std::memcmp(view, older.data(), older.size()), 0);
-    UnmapViewOfFile(view);  // what is deleted while mapped goes with the view
+    EXPECT_EQ(std::memcmp(view.Data(), older.data(), older.size()), 0);
+    view.Unmap();
     expectOldWhole("mapped");
 
     // An error while the new file is written.

@@ -5,6 +5,7 @@
 
 #include "FileTestSupport.h"
 #include "Files.h"
+#include "MappedView.h"
 #include "ObjectTestSupport.h"
 #include "RestartTraces.h"
 #include "archive/FileSystem.h"
@@ -426,18 +427,10 @@ TEST_F(FileInstall, AFileInUseIsReplacedAtTheNextStart) {
 // of the refused replacement stays.
 TEST_F(FileInstall, AMappedFileIsReplacedAtTheNextStartToo) {
   OldTarget(5);
-  void* view = nullptr;
-  {
-    fw::TFileHandle file(CreateFileA(Target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(file);
-    fw::TFileHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    ASSERT_TRUE(mapping.Get() != nullptr);
-    view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
-    ASSERT_NE(view, nullptr);
-  }
+  testsupport::TMappedView view(Target);
+  ASSERT_NE(view.Data(), nullptr);
   Dir->Process();
-  UnmapViewOfFile(view);
+  view.Unmap();
   EXPECT_TRUE(File->ReplacedAtReboot());
   EXPECT_EQ(ReadFile(Target), "old");
   EXPECT_EQ(ReadFile(Dest + "\\new.1"), Content(5000, 'n'));

@@ -12,31 +12,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "ProgramCall.h"
 #include "objects/UninstallRemoval.h"
 
 namespace {
 
 constexpr UINT kStopped = 9;
-
-// The command line after the program's own name.
-std::string Arguments() {
-  const std::string line = GetCommandLineA();
-  size_t end = 0;
-  if (!line.empty() && line[0] == '"') {
-    end = line.find('"', 1);
-    end = end == std::string::npos ? line.size() : end + 1;
-  } else {
-    end = line.find_first_of(" \t");
-    if (end == std::string::npos) end = line.size();
-  }
-  return line.substr(end);
-}
-
-std::string OwnProgram() {
-  char buffer[MAX_PATH + 1];
-  const DWORD length = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
-}
 
 long StopAtStep() {
   char buffer[32];
@@ -55,6 +36,6 @@ int main() {
     if (++step == stopAt) TerminateProcess(GetCurrentProcess(), kStopped);
   };
   const setup::TUninstallReport report = setup::UninstallProduct(
-      setup::ProductNameFromArguments(Arguments()), setup::MachineFolderRules(), OwnProgram(), calls);
+      setup::ProductNameFromArguments(uninstaller::CommandArguments()), setup::MachineFolderRules(), uninstaller::OwnProgramPath(), calls);
   return report.Found && report.NotRemoved.empty() && report.AtRestart.empty() ? 0 : 3;
 }
