@@ -22,7 +22,8 @@ bool TWinFile::Open(const std::string& FileName, TFileOpen Mode) {
 }
 
 bool TWinFile::CreateNew(const std::string& FileName) {
-  return OpenFileOnDisk(FileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+  return OpenFileOnDisk(FileName, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, CREATE_NEW,
+                        FILE_ATTRIBUTE_NORMAL);
 }
 
 bool TWinFile::OpenExclusive(const std::string& FileName) {
@@ -47,6 +48,10 @@ bool TWinFile::OpenFileOnDisk(const std::string& FileName, uint32_t Access, uint
 
 void TWinFile::Close() {
   FHandle.Reset();
+}
+
+fw::TFileHandle TWinFile::ReleaseHandle() {
+  return std::move(FHandle);
 }
 
 size_t TWinFile::Read(void* Buffer, size_t Count) {

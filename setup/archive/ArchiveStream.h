@@ -21,13 +21,15 @@ class TWinFile : public fw::TStream {
 
   // False when the file cannot be opened; the stream is then closed.
   bool Open(const std::string& FileName, TFileOpen Mode);
-  // Creates FileName only when no file of that name exists (read and write; others may
-  // read); false otherwise, GetLastError telling why.
+  // Creates FileName only when no file of that name exists (read and write, and the right
+  // to rename or delete it; others may read); false otherwise, GetLastError telling why.
   bool CreateNew(const std::string& FileName);
   // Opens an existing file for reading and writing that nobody else has open; a link at
   // the end of FileName is opened as itself, not as what it leads to. False otherwise.
   bool OpenExclusive(const std::string& FileName);
   void Close();
+  // Hands the open file's handle over; the stream is closed.
+  fw::TFileHandle ReleaseHandle();
   bool IsOpen() const { return FHandle.Valid(); }
   const std::string& FileName() const { return FFileName; }
   // The Win32 handle, for what the stream does not offer.

@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "ArchiveText.h"
 #include "core/SysUtils.h"
+#include "gui/WideText.h"
 #include "support/Errors.h"
 #include "support/FileHandles.h"
 #include "support/PathStrings.h"
@@ -144,6 +148,35 @@ bool MakeUnderRecordedName(TReplacementRecord& Record, const std::string& Folder
 
 using TCreateHardLink = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPSECURITY_ATTRIBUTES);
 
+// SetFileInformationByHandle's rename (Windows Vista and later): the structure as the
+// function takes it, the path wide and absolute.
+using TSetFileInformationByHandle = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+constexpr int kFileRenameInfo = 3;
+struct TFileRenameInfo {
+  BOOLEAN ReplaceIfExists;
+  HANDLE RootDirectory;
+  DWORD FileNameLength;
+  WCHAR FileName[1];
+};
+
+TSetFileInformationByHandle SetFileInformationFunction() {
+  static const auto function = Kernel32Function<TSetFileInformationByHandle>("SetFileInformationByHandle");
+  return function;
+}
+
+// Renames the open file to Path (an ANSI path, read as MoveFileExA reads it), over a file
+// there when Replace; the same rename MoveFileEx makes after opening the file itself.
+bool RenameThroughHandle(HANDLE File, const std::string& Path, bool Replace) {
+  const std::wstring name = fw::WideFromAnsi(Path);
+  std::vector<char> buffer(offsetof(TFileRenameInfo, FileName) + (name.size() + 1) * sizeof(WCHAR));
+  auto* info = reinterpret_cast<TFileRenameInfo*>(buffer.data());
+  info->ReplaceIfExists = Replace ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
+  std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  return SetFileInformationFunction()(File, kFileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
 }  // namespace
 
 bool IsInUseError(uint32_t Error) {
@@ -155,7 +188,12 @@ bool IsInUseError(uint32_t Error) {
 
 TFilePlacement::~TFilePlacement() {
   // What was not placed goes; within a run a name that stays is the record's to retry.
+  FScratchFile.Reset();
   if (!FScratch.empty()) DeleteFileA(FScratch.c_str());
+}
+
+bool TFilePlacement::RenamesThroughHandles() {
+  return SetFileInformationFunction() != nullptr;
 }
 
 bool TFilePlacement::MakeScratch(const std::string& Extension, const std::function<bool(const std::string&)>& Make) {
@@ -171,7 +209,13 @@ bool TFilePlacement::MakeScratch(const std::string& Extension, const std::functi
 }
 
 bool TFilePlacement::MoveScratchTo(const std::string& Path, uint32_t Flags) {
-  if (!MoveFileExA(FScratch.c_str(), Path.c_str(), Flags)) return false;
+  if (FScratchFile && (Flags & ~MOVEFILE_REPLACE_EXISTING) == 0 && RenamesThroughHandles()) {
+    if (!RenameThroughHandle(FScratchFile.Get(), Path, (Flags & MOVEFILE_REPLACE_EXISTING) != 0)) return false;
+    FScratchFile.Reset();
+  } else {
+    FScratchFile.Reset();
+    if (!MoveFileExA(FScratch.c_str(), Path.c_str(), Flags)) return false;
+  }
   FScratch.clear();
   return true;
 }
@@ -180,6 +224,7 @@ bool TFilePlacement::MoveScratchBesideTarget() {
   // The record's place lies on another file system than the target: the new file moves
   // to a name of the run's in the target's own folder first.
   FRecord->ScratchApartFrom(FolderOf(FTarget));
+  FScratchFile.Reset();  // the move copies and deletes by the path
   std::string moved;
   const std::string from = FScratch;
   const bool done = MakeUnderRecordedName(
@@ -296,6 +341,8 @@ TFilePlacement::TResult TReplacementFile::Commit(bool Replace) {
     // The identity comes from the handle that made the file: nothing can stand in for it.
     // The new file was made at its scratch name, a path of the run's own (no link on it).
     FId = FileIdOf(FStream.Handle(), FInPlace.empty() ? FPlacement.ScratchPath() : FInPlace);
+    if (FInPlace.empty() && TFilePlacement::RenamesThroughHandles())
+      FPlacement.HoldScratchOpen(FStream.ReleaseHandle());
     FStream.Close();
     FClosed = true;
   }

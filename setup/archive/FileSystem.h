@@ -101,6 +101,13 @@ class TFilePlacement {
   // False when no name could be made.
   bool MakeScratch(const std::string& Extension, const std::function<bool(const std::string&)>& Make);
   const std::string& ScratchPath() const { return FScratch; }
+  // The new file's handle, still open from its writing, with the right to rename it: the
+  // new file is then renamed through it (one call instead of an open, a rename and a
+  // close). The placement closes it once the file is placed, and before anything else
+  // that reaches the new file by its path.
+  void HoldScratchOpen(fw::TFileHandle Handle) { FScratchFile = std::move(Handle); }
+  // Whether this system renames a file through its handle (HoldScratchOpen serves).
+  static bool RenamesThroughHandles();
 
   enum class TResult { Placed, Taken, Failed };
   // Puts the new file (identity Id, read while it was made) at Target. Replace: a file
@@ -118,6 +125,7 @@ class TFilePlacement {
   std::string FTarget;
   TReplacementRecord* FRecord;
   std::string FScratch;
+  fw::TFileHandle FScratchFile;
   std::string FNewId;
   std::string FAside;
   bool FReplaced = false;

@@ -252,6 +252,23 @@ TEST_F(Extraction, EachOverwriteModeDecidesTheSameWithinARun) {
     EXPECT_EQ(FilesIn(Path("out")), std::vector<std::string>{"new.txt"});
     EXPECT_EQ(FilesIn(Path("run")).size(), record.Replaced.size()) << "only the old files the record keeps";
   }
+  // A target another program makes while the new file is written is decided on as one
+  // that was there when the new file would take its name: kept here.
+  DeleteFileA(Target().c_str());
+  bool made = false;
+  Archive.OnStatus = [&](TQnlkCompress*, const TlzhFileStats& s) {
+    if (s.FileDone > 0 && !made) {
+      made = true;
+      WriteBytes(Target(), OldData);
+    }
+  };
+  Archive.SetOverwrite(owNever);
+  SetFiles(Archive, {Path("new.txt")});
+  Archive.Extract();
+  Archive.OnStatus = nullptr;
+  EXPECT_TRUE(made);
+  EXPECT_TRUE(ReadBytes(Target()) == OldData) << "the file made meanwhile stays";
+  EXPECT_EQ(FilesIn(Path("out")), std::vector<std::string>{"new.txt"});
 }
 
 // Within a run no target is replaced unless its old file got its second name first:

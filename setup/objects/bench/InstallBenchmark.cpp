@@ -108,6 +108,23 @@ const fw::TClass& TBenchEngine::StaticClass() {
 // safely beside it with renames.
 enum class TFloorWrite { Fresh, InPlace, Safe };
 
+// Renames the open file over Target, as SetFileInformationByHandle does it.
+bool RenameOver(HANDLE File, const std::string& Target) {
+  struct TRenameInfo {
+    BOOLEAN ReplaceIfExists;
+    HANDLE RootDirectory;
+    DWORD FileNameLength;
+    WCHAR FileName[MAX_PATH];
+  } info{TRUE, nullptr, 0, {}};
+  const int length = MultiByteToWideChar(CP_ACP, 0, Target.c_str(), -1, info.FileName, MAX_PATH);
+  if (length <= 0) return false;
+  info.FileNameLength = static_cast<DWORD>((length - 1) * sizeof(WCHAR));
+  using TSetInformation = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+  const auto set = reinterpret_cast<TSetInformation>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
+  return set != nullptr && set(File, 3 /* FileRenameInfo */, &info, sizeof info);
+}
+
 // Inflates every file of the archive with zlib and writes it with plain calls.
 void InstallWithZlibAlone(const std::string& Archive, const std::string& Folder, TFloorWrite How) {
   TQnlkCompress reader(nullptr);
@@ -134,7 +151,7 @@ void InstallWithZlibAlone(const std::string& Archive, const std::string& Folder,
       CreateDirectoryA(own.c_str(), nullptr);
     }
     const std::string written = How == TFloorWrite::Safe ? own + "\\" + std::to_string(i) + ".tmp" : target;
-    HANDLE file = CreateFileA(written.c_str(), GENERIC_WRITE, 0, nullptr,
+    HANDLE file = CreateFileA(written.c_str(), GENERIC_WRITE | (How == TFloorWrite::Safe ? DELETE : 0), 0, nullptr,
                               How == TFloorWrite::Safe ? CREATE_NEW : CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail("cannot create a target");
     z_stream z{};
@@ -156,13 +173,13 @@ void InstallWithZlibAlone(const std::string& Archive, const std::string& Folder,
     GetSystemTime(&now);
     SystemTimeToFileTime(&now, &time);
     SetFileTime(file, nullptr, nullptr, &time);
-    CloseHandle(file);
     if (How == TFloorWrite::Safe) {
+      // The old file's second name, then the new file renamed over it through its handle.
       asides.push_back(own + "\\" + std::to_string(i) + ".old");
-      if (!CreateHardLinkA(asides.back().c_str(), target.c_str(), nullptr) ||
-          !MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+      if (!CreateHardLinkA(asides.back().c_str(), target.c_str(), nullptr) || !RenameOver(file, target))
         Fail("cannot link or rename a file");
     }
+    CloseHandle(file);
   }
   CloseHandle(archive);
   for (const std::string& aside : asides) DeleteFileA(aside.c_str());
