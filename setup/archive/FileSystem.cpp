@@ -164,6 +164,69 @@ TSetFileInformationByHandle SetFileInformationFunction() {
   return function;
 }
 
+// NtSetInformationFile's FileLinkInformation gives the very file a handle holds a second
+// name (CreateHardLink opens the file by its path again). Its structure is the rename's.
+using TNtSetInformationFile = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+struct TNtUnicodeString {
+  USHORT Length;
+  USHORT MaximumLength;
+  PWSTR Buffer;
+};
+using TDosPathToNtPath = BOOLEAN(WINAPI*)(PCWSTR, TNtUnicodeString*, PWSTR*, void*);
+using TFreeUnicodeString = void(WINAPI*)(TNtUnicodeString*);
+using TNtStatusToDosError = ULONG(WINAPI*)(LONG);
+constexpr int kFileLinkInformation = 11;
+
+struct TNtLinkCalls {
+  TNtSetInformationFile SetInformationFile = NtdllFunction<TNtSetInformationFile>("NtSetInformationFile");
+  TDosPathToNtPath DosPathToNtPath = NtdllFunction<TDosPathToNtPath>("RtlDosPathNameToNtPathName_U");
+  TFreeUnicodeString FreeUnicodeString = NtdllFunction<TFreeUnicodeString>("RtlFreeUnicodeString");
+  TNtStatusToDosError StatusToDosError = NtdllFunction<TNtStatusToDosError>("RtlNtStatusToDosError");
+  bool Present() const {
+    return SetInformationFile != nullptr && DosPathToNtPath != nullptr && FreeUnicodeString != nullptr &&
+           StatusToDosError != nullptr;
+  }
+
+ private:
+  template <class TFunction>
+  static TFunction NtdllFunction(const char* Name) {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll == nullptr ? nullptr : reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(ntdll, Name)));
+  }
+};
+
+// Gives the file open in File the second name Aside, never over a file of that name;
+// false with GetLastError set when it cannot (ERROR_CALL_NOT_IMPLEMENTED on a system
+// without the call).
+bool LinkThroughHandle(HANDLE File, const std::string& Aside) {
+  static const TNtLinkCalls nt;
+  if (!nt.Present()) {
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return false;
+  }
+  TNtUnicodeString ntName{};
+  if (!nt.DosPathToNtPath(fw::WideFromAnsi(Aside).c_str(), &ntName, nullptr, nullptr)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  std::vector<char> buffer(offsetof(TFileRenameInfo, FileName) + ntName.Length + sizeof(WCHAR));
+  auto* info = reinterpret_cast<TFileRenameInfo*>(buffer.data());
+  info->ReplaceIfExists = FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = ntName.Length;
+  std::memcpy(info->FileName, ntName.Buffer, ntName.Length);
+  nt.FreeUnicodeString(&ntName);
+  struct {
+    LONG_PTR Status;
+    ULONG_PTR Information;
+  } io{};
+  const LONG status =
+      nt.SetInformationFile(File, &io, info, static_cast<ULONG>(buffer.size()), kFileLinkInformation);
+  if (status >= 0) return true;
+  SetLastError(nt.StatusToDosError(status));
+  return false;
+}
+
 // Renames the open file to Path (an ANSI path, read as MoveFileExA reads it), over a file
 // there when Replace; the same rename MoveFileEx makes after opening the file itself.
 bool RenameThroughHandle(HANDLE File, const std::string& Path, bool Replace) {
@@ -235,16 +298,20 @@ bool TFilePlacement::MoveScratchBesideTarget() {
   return done;
 }
 
-bool TFilePlacement::KeepOldFileAside(const std::string& OldId) {
+bool TFilePlacement::KeepOldFileAside(const std::string& OldId, void* OldFile) {
   const std::string folder = FolderOf(FTarget);
   const auto createHardLink = Kernel32Function<TCreateHardLink>("CreateHardLinkA");
-  // A second name of the old file (the old file itself); where the disk or system has
-  // none, a whole copy (a file of its own).
+  // A second name of the old file (the very file whose identity was recorded, through its
+  // handle; by its path where the handle cannot); where the disk or system has none, a
+  // whole copy (a file of its own).
   bool linked = false;
   const auto keep = [&](const std::string& Aside) {
     FRecord->Replacing(FTarget, FNewId, OldId, Aside);
+    if (LinkThroughHandle(OldFile, Aside)) return linked = true;
+    DWORD error = GetLastError();
+    if (IsTakenName(error) || error == ERROR_NOT_SAME_DEVICE) return false;
     if (createHardLink != nullptr && createHardLink(Aside.c_str(), FTarget.c_str(), nullptr)) return linked = true;
-    const DWORD error = GetLastError();
+    error = GetLastError();
     if (createHardLink != nullptr && (IsTakenName(error) || error == ERROR_NOT_SAME_DEVICE)) return false;
     // Never over a file of that name: it is someone else's.
     return CopyFileA(FTarget.c_str(), Aside.c_str(), TRUE) != 0;
@@ -290,7 +357,6 @@ TFilePlacement::TResult TFilePlacement::Place(const std::string& Id, bool Replac
 }
 
 TFilePlacement::TResult TFilePlacement::ReplaceTarget() {
-  std::string oldId;
   {
     TOpenedEntry old(FTarget);
     // A read-only file is not replaced by a rename, and its second name would not go again.
@@ -298,11 +364,11 @@ TFilePlacement::TResult TFilePlacement::ReplaceTarget() {
       SetLastError(old.Opened() ? ERROR_ACCESS_DENIED : old.Error());
       return TResult::Failed;
     }
-    if (FRecord != nullptr) oldId = old.Id();
+    // Within a run the old file is kept under a second name first: without it the run
+    // could not give it back, so no replacement goes ahead without it. (It is closed
+    // before the rename: an open file is not replaced.)
+    if (FRecord != nullptr && !KeepOldFileAside(old.Id(), old.Handle())) return TResult::Failed;
   }
-  // Within a run the old file is kept under a second name first: without it the run
-  // could not give it back, so no replacement goes ahead without it.
-  if (FRecord != nullptr && !KeepOldFileAside(oldId)) return TResult::Failed;
   // The target is the whole old or the whole new file at every moment.
   if (MoveScratchTo(FTarget, MOVEFILE_REPLACE_EXISTING)) {
     FReplaced = true;

@@ -120,7 +120,7 @@ class TFilePlacement {
  private:
   bool MoveScratchTo(const std::string& Path, uint32_t Flags);
   bool MoveScratchBesideTarget();
-  bool KeepOldFileAside(const std::string& OldId);
+  bool KeepOldFileAside(const std::string& OldId, void* OldFile);
   TResult ReplaceTarget();
   std::string FTarget;
   TReplacementRecord* FRecord;
