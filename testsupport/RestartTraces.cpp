@@ -136,13 +136,7 @@ std::vector<TRunOnceValue> RunOnceValues() {
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     fw::TRegKeyHandle key;
     if (RegOpenKeyExA(root, kRunOnceKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) continue;
-    char name[16384];
-    for (DWORD index = 0;; ++index) {
-      DWORD length = sizeof name;
-      if (RegEnumValueA(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-      const std::string valueName(name, length);
-      values.push_back({root, valueName, TextValue(key.Get(), valueName)});
-    }
+    for (const std::string& name : ValueNames(key.Get())) values.push_back({root, name, TextValue(key.Get(), name)});
   }
   return values;
 }

@@ -159,6 +159,17 @@ struct TFileRenameInfo {
   WCHAR FileName[1];
 };
 
+// The structure for a name of Length bytes (no terminating zero counted), zeroed after it.
+std::vector<char> RenameInfo(const WCHAR* Name, size_t Length, bool ReplaceIfExists) {
+  std::vector<char> buffer(offsetof(TFileRenameInfo, FileName) + Length + sizeof(WCHAR));
+  auto* info = reinterpret_cast<TFileRenameInfo*>(buffer.data());
+  info->ReplaceIfExists = ReplaceIfExists ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(Length);
+  std::memcpy(info->FileName, Name, Length);
+  return buffer;
+}
+
 TSetFileInformationByHandle SetFileInformationFunction() {
   static const auto function = Kernel32Function<TSetFileInformationByHandle>("SetFileInformationByHandle");
   return function;
@@ -191,7 +202,8 @@ struct TNtLinkCalls {
   template <class TFunction>
   static TFunction NtdllFunction(const char* Name) {
     const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll == nullptr ? nullptr : reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(ntdll, Name)));
+    return ntdll == nullptr ? nullptr
+                            : reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(ntdll, Name)));
   }
 };
 
@@ -209,19 +221,14 @@ bool LinkThroughHandle(HANDLE File, const std::string& Aside) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  std::vector<char> buffer(offsetof(TFileRenameInfo, FileName) + ntName.Length + sizeof(WCHAR));
-  auto* info = reinterpret_cast<TFileRenameInfo*>(buffer.data());
-  info->ReplaceIfExists = FALSE;
-  info->RootDirectory = nullptr;
-  info->FileNameLength = ntName.Length;
-  std::memcpy(info->FileName, ntName.Buffer, ntName.Length);
+  std::vector<char> info = RenameInfo(ntName.Buffer, ntName.Length, false);
   nt.FreeUnicodeString(&ntName);
   struct {
     LONG_PTR Status;
     ULONG_PTR Information;
   } io{};
   const LONG status =
-      nt.SetInformationFile(File, &io, info, static_cast<ULONG>(buffer.size()), kFileLinkInformation);
+      nt.SetInformationFile(File, &io, info.data(), static_cast<ULONG>(info.size()), kFileLinkInformation);
   if (status >= 0) return true;
   SetLastError(nt.StatusToDosError(status));
   return false;
@@ -231,13 +238,8 @@ bool LinkThroughHandle(HANDLE File, const std::string& Aside) {
 // there when Replace; the same rename MoveFileEx makes after opening the file itself.
 bool RenameThroughHandle(HANDLE File, const std::string& Path, bool Replace) {
   const std::wstring name = fw::WideFromAnsi(Path);
-  std::vector<char> buffer(offsetof(TFileRenameInfo, FileName) + (name.size() + 1) * sizeof(WCHAR));
-  auto* info = reinterpret_cast<TFileRenameInfo*>(buffer.data());
-  info->ReplaceIfExists = Replace ? TRUE : FALSE;
-  info->RootDirectory = nullptr;
-  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
-  std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
-  return SetFileInformationFunction()(File, kFileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+  std::vector<char> info = RenameInfo(name.c_str(), name.size() * sizeof(WCHAR), Replace);
+  return SetFileInformationFunction()(File, kFileRenameInfo, info.data(), static_cast<DWORD>(info.size())) != FALSE;
 }
 
 }  // namespace
@@ -255,8 +257,10 @@ TFilePlacement::~TFilePlacement() {
   if (!FScratch.empty()) DeleteFileA(FScratch.c_str());
 }
 
-bool TFilePlacement::RenamesThroughHandles() {
-  return SetFileInformationFunction() != nullptr;
+void TFilePlacement::HoldScratchOpen(fw::TFileHandle Handle) {
+  // Where the system cannot rename through a handle the file is closed here and moved by
+  // its path.
+  if (SetFileInformationFunction() != nullptr) FScratchFile = std::move(Handle);
 }
 
 bool TFilePlacement::MakeScratch(const std::string& Extension, const std::function<bool(const std::string&)>& Make) {
@@ -272,7 +276,7 @@ bool TFilePlacement::MakeScratch(const std::string& Extension, const std::functi
 }
 
 bool TFilePlacement::MoveScratchTo(const std::string& Path, uint32_t Flags) {
-  if (FScratchFile && (Flags & ~MOVEFILE_REPLACE_EXISTING) == 0 && RenamesThroughHandles()) {
+  if (FScratchFile && (Flags & ~MOVEFILE_REPLACE_EXISTING) == 0) {
     if (!RenameThroughHandle(FScratchFile.Get(), Path, (Flags & MOVEFILE_REPLACE_EXISTING) != 0)) return false;
     FScratchFile.Reset();
   } else {
@@ -407,8 +411,7 @@ TFilePlacement::TResult TReplacementFile::Commit(bool Replace) {
     // The identity comes from the handle that made the file: nothing can stand in for it.
     // The new file was made at its scratch name, a path of the run's own (no link on it).
     FId = FileIdOf(FStream.Handle(), FInPlace.empty() ? FPlacement.ScratchPath() : FInPlace);
-    if (FInPlace.empty() && TFilePlacement::RenamesThroughHandles())
-      FPlacement.HoldScratchOpen(FStream.ReleaseHandle());
+    if (FInPlace.empty()) FPlacement.HoldScratchOpen(FStream.ReleaseHandle());
     FStream.Close();
     FClosed = true;
   }

@@ -105,9 +105,7 @@ class TFilePlacement {
   // new file is then renamed through it (one call instead of an open, a rename and a
   // close). The placement closes it once the file is placed, and before anything else
   // that reaches the new file by its path.
-  void HoldScratchOpen(fw::TFileHandle Handle) { FScratchFile = std::move(Handle); }
-  // Whether this system renames a file through its handle (HoldScratchOpen serves).
-  static bool RenamesThroughHandles();
+  void HoldScratchOpen(fw::TFileHandle Handle);
 
   enum class TResult { Placed, Taken, Failed };
   // Puts the new file (identity Id, read while it was made) at Target. Replace: a file

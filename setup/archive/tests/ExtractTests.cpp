@@ -4,8 +4,8 @@
 
 #include "ArchiveTestSupport.h"
 #include "ArchiveText.h"
-#include "MappedView.h"
 #include "FileSystem.h"
+#include "MappedView.h"
 #include "support/FileHandles.h"
 #include "support/Sha0.h"
 

@@ -106,9 +106,10 @@ TEST_F(BuildEndToEnd, NetworkSetupsWriteTheirMirrorAndAWebSetupInstallsFromIt) {
     std::sort(archived.begin(), archived.end());
     EXPECT_EQ(archived, netFiles);
     const TSelfExtractInfo info = ReadSelfExtractInfo(BuildDir + "\\setup.exe");
-    if (std::string(type) == "dtTraditionalNet")
+    if (std::string(type) == "dtTraditionalNet") {
       EXPECT_EQ(ExtractAll(BuildDir + "\\setup.exe", info.Files1First, Scratch / "files1"),
                 std::vector<std::string>{names[1]});
+    }
 
     // The list names each file object with the size the installer shows.
     const std::string list = ReadFile(mirror + "\\filelist.lst");

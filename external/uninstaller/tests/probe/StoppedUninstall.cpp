@@ -35,7 +35,8 @@ int main() {
   calls.BeforeChange = [&](const std::string&) {
     if (++step == stopAt) TerminateProcess(GetCurrentProcess(), kStopped);
   };
-  const setup::TUninstallReport report = setup::UninstallProduct(
-      setup::ProductNameFromArguments(uninstaller::CommandArguments()), setup::MachineFolderRules(), uninstaller::OwnProgramPath(), calls);
+  const setup::TUninstallReport report =
+      setup::UninstallProduct(setup::ProductNameFromArguments(uninstaller::CommandArguments()),
+                              setup::MachineFolderRules(), uninstaller::OwnProgramPath(), calls);
   return report.Found && report.NotRemoved.empty() && report.AtRestart.empty() ? 0 : 3;
 }
